@@ -1,0 +1,82 @@
+// Start-up: the toolkit, the data folder, the main window, the event loop.
+#include "io/aktarim.h"
+#include "store/depo.h"
+#include "tk/tcl.h"
+#include "ui/filter/tarih_filtre.h"
+#include "ui/forms/formlar.h"
+#include "ui/main/ana_pencere.h"
+#include "ui/reports/raporlar.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path home_folder() {
+    if (const char* h = std::getenv("HOME"); h && *h) return h;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return fs::current_path();
+}
+
+fs::path program_folder(const char* argv0) {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = fs::absolute(argv0, ec);
+    return exe.parent_path();
+}
+
+// The toolkit could not start: the log holds the reason alone.
+int startup_failed(const std::string& why) {
+    std::ofstream log(std::string(store::LOG_ISMI), std::ios::trunc | std::ios::binary);
+    log << why;
+    return 1;
+}
+
+}  // namespace
+
+int main(int, char** argv) {
+    std::setlocale(LC_ALL, "");
+    std::string error;
+    std::unique_ptr<tk::Interp> tcl = tk::Interp::start(argv[0], error);
+    if (!tcl) return startup_failed(error);
+
+    ui::TkKutular kutular(*tcl);
+    store::Depo depo(store::veri_klasoru_belirle(home_folder(), program_folder(argv[0])), kutular);
+    depo.yarim_kalanlari_temizle();
+
+    ui::AnaPencere pencere{*tcl, depo, {}, {}};
+    pencere.komutlar = ui::Komutlar{
+        .tarih_filtre = [&] { filter::tarih_filtre_penceresi(pencere); },
+        .rapor = [&] { reports::rapor_goster(pencere); },
+        .disa_aktar = [&] { io::verileri_disa_aktar(pencere); },
+        .ice_aktar = [&] { io::excelden_aktar(pencere); },
+        .yeni_kayit = [&] { forms::yeni_kayit_penceresi(pencere); },
+        .duzenle = [&] { forms::kayit_duzenle_penceresi(pencere); },
+        .sil = [&] { forms::kayit_sil_komut(pencere); },
+        .grafik_olay_tipi = [&] { reports::grafik_olay_tipi(pencere); },
+        .grafik_uyari_sayisi = [&] { reports::grafik_uyari_sayisi(pencere); },
+        .ogrenci_gecmisi =
+            [&] { reports::ogrenci_gecmisi(pencere, reports::GecmisCagiran::baglam_menusu); },
+    };
+    try {
+        ui::ana_uygulama(pencere);
+    } catch (const std::exception& e) {
+        try {
+            tcl->call({"eval", "destroy", tcl->call_obj({"winfo", "children", "."})});
+            tcl->call({"wm", "withdraw", "."});
+            tcl->message_box("error", "Hata",
+                             std::string("Beklenmeyen bir hata oluştu:\n") + e.what(), "ok",
+                             ".");
+            tcl->call({"destroy", "."});
+        } catch (const std::exception&) {
+        }
+    }
+    return 0;
+}

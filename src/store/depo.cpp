@@ -1,0 +1,160 @@
+#include "store/depo.h"
+
+#include "store/dosya.h"
+
+#include <sys/stat.h>
+#include <uuid/uuid.h>
+
+#include <cerrno>
+#include <ctime>
+#include <fstream>
+
+namespace store {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view OLUSTURMA_ETIKETI = "[DOSYA OLUŞTURMA HATASI]";
+constexpr std::string_view OKUMA_ETIKETI = "[CSV OKUMA HATASI]";
+constexpr std::string_view YAZMA_ETIKETI = "[CSV YAZMA HATASI]";
+constexpr std::string_view EKLEME_ETIKETI = "[KAYIT EKLEME HATASI]";
+
+// Is anything (a file, a folder, even a dangling name) at the path?
+bool something_at(const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+fs::path veri_klasoru_belirle(const fs::path& ev, const fs::path& program_klasoru) {
+    fs::path tercih = ev / "Documents" / "KUVRA Rudodedi";
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(tercih, ec))) return tercih;
+    fs::create_directories(tercih, ec);
+    if (!ec) return tercih;
+    return fs::absolute(program_klasoru, ec);
+}
+
+const std::string& baslik_satiri() {
+    static const std::string row = csv_satiri(Kayit(BASLIK.begin(), BASLIK.end()));
+    return row;
+}
+
+std::string bugun_metni() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm {};
+    localtime_r(&t, &tm);
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900);
+    return buf;
+}
+
+std::string yeni_uuid() {
+    uuid_t u;
+    uuid_generate_random(u);
+    char buf[37];
+    uuid_unparse_lower(u, buf);
+    return buf;
+}
+
+void hata_logla(std::string_view etiket, std::string_view e) {
+    std::ofstream log(std::string(LOG_ISMI), std::ios::app | std::ios::binary);
+    if (log) log << etiket << ' ' << e << '\n' << std::flush;
+    if (!log) throw LogHatasi(sistem_mesaji(errno ? errno : EIO, fs::path(LOG_ISMI)));
+}
+
+Depo::Depo(fs::path kullanici_belge, Kutular& kutular)
+    : KULLANICI_BELGE(std::move(kullanici_belge)),
+      DOSYA_ADI(KULLANICI_BELGE / DOSYA_ISMI),
+      kutular_(kutular) {}
+
+void Depo::log_yaz(std::string_view etiket, std::string_view e) { hata_logla(etiket, e); }
+
+void Depo::dosyayi_olustur() {
+    if (something_at(DOSYA_ADI)) return;
+    try {
+        guvenli_yaz(DOSYA_ADI, baslik_satiri(), Yazma::olustur);
+    } catch (const DosyaHatasi& e) {
+        kutular_.hata("Dosya Oluşturma Hatası",
+                      std::string("CSV dosyası oluşturulamadı!\n\nHata: ") + e.what() +
+                          "\n\nLütfen programın bulunduğu klasörde yazma izniniz olduğundan emin "
+                          "olun veya programı yönetici olarak çalıştırın.");
+        log_yaz(OLUSTURMA_ETIKETI, e.what());
+        throw;
+    }
+}
+
+Okuma Depo::verileri_oku() {
+    Okuma sonuc;
+    struct stat st {};
+    if (::stat(DOSYA_ADI.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
+        return sonuc;
+    try {
+        std::vector<Kayit> rows = csv_coz(dosyayi_oku(DOSYA_ADI));
+        if (!rows.empty()) rows.erase(rows.begin());
+        sonuc.kayitlar = std::move(rows);
+    } catch (const std::runtime_error& e) {
+        kutular_.hata("CSV Okuma Hatası",
+                      std::string("CSV dosyası okunamadı!\n\nHata: ") + e.what() +
+                          "\n\nLütfen programın bulunduğu klasörde yazma/okuma izniniz olduğundan "
+                          "emin olun.");
+        log_yaz(OKUMA_ETIKETI, e.what());
+        sonuc.basarisiz = true;
+    }
+    return sonuc;
+}
+
+bool Depo::tum_verileri_yaz(const std::vector<Kayit>& kayitlar) {
+    std::string content = baslik_satiri();
+    for (const auto& k : kayitlar) csv_satir_ekle(content, k);
+    try {
+        guvenli_yaz(DOSYA_ADI, content, Yazma::degistir);
+        return true;
+    } catch (const DosyaHatasi& e) {
+        kutular_.hata("Yazma Hatası", std::string("Veri dosyasına yazarken bir hata oluştu: ") +
+                                          e.what() +
+                                          "\n\nLütfen programın bulunduğu klasörde yazma izniniz "
+                                          "olduğundan emin olun.");
+        log_yaz(YAZMA_ETIKETI, e.what());
+        return false;
+    }
+}
+
+bool Depo::kayit_ekle_veritabani(const std::string& ogrenci_no, const std::string& adi_soyadi,
+                                 const std::string& sinif, const std::string& olay_tipi,
+                                 const std::string& aciklama, const std::string& islem) {
+    Kayit kayit{yeni_uuid(), ogrenci_no, adi_soyadi, sinif, bugun(), olay_tipi,
+                aciklama,    islem,      u1,         u2,    u3};
+    try {
+        dosyayi_olustur();
+        guvenli_yaz(DOSYA_ADI, csv_satiri(kayit), Yazma::ekle);
+        return true;
+    } catch (const std::runtime_error& e) {
+        kutular_.hata("Kayıt Ekleme Hatası",
+                      std::string("Yeni kayıt eklenirken bir hata oluştu: ") + e.what() +
+                          "\n\nLütfen programın bulunduğu klasörde yazma izniniz olduğundan emin "
+                          "olun.");
+        log_yaz(EKLEME_ETIKETI, e.what());
+        return false;
+    }
+}
+
+void Depo::satirlari_ekle(const std::vector<Kayit>& kayitlar) {
+    std::string content;
+    for (const auto& k : kayitlar) csv_satir_ekle(content, k);
+    guvenli_yaz(DOSYA_ADI, content, Yazma::ekle);
+}
+
+void Depo::yarim_kalanlari_temizle() {
+    const std::string prefix = gecici_onek(DOSYA_ADI);
+    std::error_code ec;
+    for (fs::directory_iterator it(KULLANICI_BELGE, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
+            fs::remove(it->path(), ec);
+    }
+}
+
+}  // namespace store
+

@@ -1,0 +1,106 @@
+// The record store: the register file, the four operations that read and
+// write it, and the error log.
+#pragma once
+
+#include "store/csv.h"
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace store {
+
+inline constexpr std::array<std::string_view, 11> BASLIK{
+    "ID",        "Öğrenci No", "Adı Soyadı", "Sınıf",    "Tarih",   "Olay Tipi",
+    "Açıklama",  "İşlem",      "1. Uyarı",   "2. Uyarı", "3. Uyarı"};
+
+inline constexpr std::string_view DOSYA_ISMI = "rudodedi_kayitlari.csv";
+inline constexpr std::string_view LOG_ISMI = "hata_log.txt";
+
+// A failure of the file system, its text the system's description ({e}).
+class DosyaHatasi : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The error log could not be written; callers let it leave their handler.
+class LogHatasi : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// How the store shows its error boxes; the program shows Tk message boxes,
+// tests record them.
+class Kutular {
+public:
+    virtual ~Kutular() = default;
+    virtual void hata(std::string_view baslik, std::string_view metin) = 0;
+};
+
+// The data folder: home/Documents/KUVRA Rudodedi when it exists or can be
+// made, else the program's own folder, silently.
+std::filesystem::path veri_klasoru_belirle(const std::filesystem::path& ev,
+                                           const std::filesystem::path& program_klasoru);
+
+// The header row, as written.
+const std::string& baslik_satiri();
+
+// Today's local date in the register's form, 05-03-2024.
+std::string bugun_metni();
+
+// A new random (version 4) UUID, 36 lower-case characters.
+std::string yeni_uuid();
+
+// The result of a read. basarisiz tells a failed read (box shown, line
+// logged) apart from an empty or missing register.
+struct Okuma {
+    std::vector<Kayit> kayitlar;
+    bool basarisiz = false;
+};
+
+class Depo {
+public:
+    Depo(std::filesystem::path kullanici_belge, Kutular& kutular);
+
+    const std::filesystem::path KULLANICI_BELGE;
+    const std::filesystem::path DOSYA_ADI;
+
+    // Pending warning flags, written by the next append; they keep their
+    // values between appends.
+    std::string u1, u2, u3;
+
+    // Overridable for tests.
+    std::function<std::string()> bugun = bugun_metni;
+
+    // Creates the file with its header row when nothing is at its path.
+    // Shows and logs a failure, then throws DosyaHatasi.
+    void dosyayi_olustur();
+
+    Okuma verileri_oku();
+    bool tum_verileri_yaz(const std::vector<Kayit>& kayitlar);
+    bool kayit_ekle_veritabani(const std::string& ogrenci_no, const std::string& adi_soyadi,
+                               const std::string& sinif, const std::string& olay_tipi,
+                               const std::string& aciklama, const std::string& islem);
+
+    // Appends rows in the CSV form as one step, for the import; shows
+    // nothing, throws DosyaHatasi.
+    void satirlari_ekle(const std::vector<Kayit>& kayitlar);
+
+    // Removes temporary files that an interrupted write left beside the file.
+    void yarim_kalanlari_temizle();
+
+private:
+    void log_yaz(std::string_view etiket, std::string_view e);
+
+    Kutular& kutular_;
+};
+
+// Appends one line to the error log in the working directory; throws
+// LogHatasi when it cannot.
+void hata_logla(std::string_view etiket, std::string_view e);
+
+}  // namespace store

@@ -1,0 +1,146 @@
+#include "store/dosya.h"
+
+#include "store/depo.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace store {
+namespace fs = std::filesystem;
+namespace {
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    int release() {
+        int f = fd_;
+        fd_ = -1;
+        return f;
+    }
+
+private:
+    int fd_;
+};
+
+[[noreturn]] void fail(int err, const fs::path& p) { throw DosyaHatasi(sistem_mesaji(err, p)); }
+
+void write_all(int fd, std::string_view data, const fs::path& p) {
+    while (!data.empty()) {
+        ssize_t w = ::write(fd, data.data(), data.size());
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            fail(errno, p);
+        }
+        data.remove_prefix(static_cast<std::size_t>(w));
+    }
+}
+
+mode_t default_mode() {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// A write through a symbolic link goes to the file it names.
+fs::path real_target(const fs::path& p) {
+    std::error_code ec;
+    if (fs::is_symlink(p, ec)) {
+        fs::path r = fs::canonical(p, ec);
+        if (!ec) return r;
+    }
+    return p;
+}
+
+}  // namespace
+
+std::string sistem_mesaji(int err, const fs::path& yol) {
+    return std::string(std::strerror(err)) + ": '" + yol.string() + "'";
+}
+
+std::string gecici_onek(const fs::path& hedef) {
+    return "." + hedef.filename().string() + ".yaziliyor-";
+}
+
+std::string dosyayi_oku(const fs::path& yol) {
+    Fd fd(::open(yol.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) fail(errno, yol);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) fail(errno, yol);
+    if (S_ISDIR(st.st_mode)) fail(EISDIR, yol);
+    std::string out;
+    if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[1 << 16];
+    for (;;) {
+        ssize_t r = ::read(fd.get(), buf, sizeof buf);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            fail(errno, yol);
+        }
+        if (r == 0) break;
+        out.append(buf, static_cast<std::size_t>(r));
+    }
+    return out;
+}
+
+void guvenli_yaz(const fs::path& hedef_yolu, std::string_view icerik, Yazma kip) {
+    const fs::path hedef = real_target(hedef_yolu);
+    struct stat st {};
+    bool exists = ::stat(hedef.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT) fail(errno, hedef);
+    if (exists && kip == Yazma::olustur) fail(EEXIST, hedef);
+
+    mode_t mode = default_mode();
+    std::string old;
+    if (exists) {
+        if (S_ISDIR(st.st_mode)) fail(EISDIR, hedef);
+        // The rename below needs only the folder's permission; a register
+        // that may not be written itself must stay as it is, also for root.
+        Fd probe(::open(hedef.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+        if (probe.get() < 0) fail(errno, hedef);
+        if ((st.st_mode & 0222) == 0) fail(EACCES, hedef);
+        mode = st.st_mode & 07777;
+        if (kip == Yazma::ekle) old = dosyayi_oku(hedef);
+    }
+
+    std::string tmpl = (hedef.parent_path() / (gecici_onek(hedef) + "XXXXXX")).string();
+    Fd fd(::mkostemp(tmpl.data(), O_CLOEXEC));
+    if (fd.get() < 0) fail(errno, hedef);
+    const fs::path tmp = tmpl;
+    try {
+        if (::fchmod(fd.get(), mode) != 0) fail(errno, tmp);
+        if (exists && ::fchown(fd.get(), st.st_uid, st.st_gid) != 0 && errno != EPERM)
+            fail(errno, tmp);
+        if (!old.empty()) {
+            write_all(fd.get(), old, hedef);
+            if (old.back() != '\n' && old.back() != '\r') write_all(fd.get(), "\r\n", hedef);
+        }
+        write_all(fd.get(), icerik, hedef);
+        if (::fsync(fd.get()) != 0) fail(errno, hedef);
+        if (::close(fd.release()) != 0) fail(errno, hedef);
+        if (kip == Yazma::olustur) {
+            // link refuses to replace: nothing that appeared meanwhile is lost.
+            if (::link(tmp.c_str(), hedef.c_str()) != 0) fail(errno, hedef);
+            ::unlink(tmp.c_str());
+        } else if (::rename(tmp.c_str(), hedef.c_str()) != 0) {
+            fail(errno, hedef);
+        }
+    } catch (...) {
+        ::unlink(tmp.c_str());
+        throw;
+    }
+    Fd dir(::open(hedef.parent_path().empty() ? "." : hedef.parent_path().c_str(),
+                  O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+}  // namespace store

@@ -1,0 +1,31 @@
+// File operations that never leave a half-written register behind.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace store {
+
+// The whole content of a file; throws DosyaHatasi.
+std::string dosyayi_oku(const std::filesystem::path& yol);
+
+enum class Yazma {
+    degistir,  // replace the whole content (the file may be missing)
+    ekle,      // keep the content and add after it, ending an open last row first
+    olustur,   // create; fails with EEXIST when something is at the path
+};
+
+// Puts the new content in place atomically: it is written to a temporary
+// file beside the target, flushed to disk and renamed over the target, which
+// keeps its permission bits. A target that may not be written is left as it
+// is. Throws DosyaHatasi with the system's description of the failure.
+void guvenli_yaz(const std::filesystem::path& hedef, std::string_view icerik, Yazma kip);
+
+// Prefix of the temporary files beside a target.
+std::string gecici_onek(const std::filesystem::path& hedef);
+
+// The system's message for errno err, with the path: "Permission denied: '/x'".
+std::string sistem_mesaji(int err, const std::filesystem::path& yol);
+
+}  // namespace store

@@ -1,0 +1,157 @@
+#include "text/text.h"
+
+#include <unicode/normalizer2.h>
+#include <unicode/bytestream.h>
+#include <unicode/ucasemap.h>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace text {
+namespace {
+
+struct CaseMapCloser {
+    void operator()(UCaseMap* m) const { ucasemap_close(m); }
+};
+
+// The root locale "" gives the default mapping whatever the process locale is.
+UCaseMap* root_case_map() {
+    static std::unique_ptr<UCaseMap, CaseMapCloser> map = [] {
+        UErrorCode err = U_ZERO_ERROR;
+        UCaseMap* m = ucasemap_open("", 0, &err);
+        if (U_FAILURE(err)) throw std::runtime_error(u_errorName(err));
+        return std::unique_ptr<UCaseMap, CaseMapCloser>(m);
+    }();
+    return map.get();
+}
+
+bool is_ascii(std::string_view s) {
+    for (unsigned char c : s)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string trim(std::string_view s) {
+    std::size_t begin = 0;
+    std::size_t end = s.size();
+    while (begin < end) {
+        std::size_t i = begin;
+        char32_t c = next_code_point(s, i);
+        if (!u_isUWhiteSpace(static_cast<UChar32>(c))) break;
+        begin = i;
+    }
+    while (end > begin) {
+        std::size_t start = end - 1;
+        while (start > begin && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
+        std::size_t i = start;
+        char32_t c = next_code_point(s, i);
+        if (!u_isUWhiteSpace(static_cast<UChar32>(c))) break;
+        end = start;
+    }
+    return std::string(s.substr(begin, end - begin));
+}
+
+std::string lower(std::string_view s) {
+    if (is_ascii(s)) {
+        // The default mapping of ASCII is A-Z -> a-z; no locale enters here.
+        std::string out(s);
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return out;
+    }
+    std::string out(s.size() + s.size() / 2 + 8, '\0');
+    for (;;) {
+        UErrorCode err = U_ZERO_ERROR;
+        int32_t n = ucasemap_utf8ToLower(root_case_map(), out.data(),
+                                         static_cast<int32_t>(out.size()), s.data(),
+                                         static_cast<int32_t>(s.size()), &err);
+        if (err == U_BUFFER_OVERFLOW_ERROR) {
+            out.assign(static_cast<std::size_t>(n) + 1, '\0');
+            continue;
+        }
+        if (U_FAILURE(err)) throw std::runtime_error(u_errorName(err));
+        out.resize(static_cast<std::size_t>(n));
+        return out;
+    }
+}
+
+std::string nfkd(std::string_view s) {
+    UErrorCode err = U_ZERO_ERROR;
+    const icu::Normalizer2* n = icu::Normalizer2::getNFKDInstance(err);
+    if (U_FAILURE(err)) throw std::runtime_error(u_errorName(err));
+    std::string out;
+    icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(s.size()));
+    n->normalizeUTF8(0, icu::StringPiece(s.data(), static_cast<int32_t>(s.size())), sink,
+                     nullptr, err);
+    if (U_FAILURE(err)) throw std::runtime_error(u_errorName(err));
+    return out;
+}
+
+std::optional<std::size_t> first_invalid_utf8(std::string_view s) {
+    const auto* p = reinterpret_cast<const uint8_t*>(s.data());
+    const int32_t n = static_cast<int32_t>(s.size());
+    // Long ASCII runs are the common case; check eight bytes at a time.
+    int32_t i = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            uint64_t w;
+            __builtin_memcpy(&w, p + i, 8);
+            if ((w & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        int32_t at = i;
+        UChar32 c;
+        U8_NEXT(p, i, n, c);
+        if (c < 0) return static_cast<std::size_t>(at);
+    }
+    return std::nullopt;
+}
+
+bool valid_utf8(std::string_view s) { return !first_invalid_utf8(s).has_value(); }
+
+char32_t next_code_point(std::string_view s, std::size_t& i) {
+    const auto* p = reinterpret_cast<const uint8_t*>(s.data());
+    auto idx = static_cast<int32_t>(i);
+    UChar32 c;
+    U8_NEXT(p, idx, static_cast<int32_t>(s.size()), c);
+    i = static_cast<std::size_t>(idx);
+    return c < 0 ? U'\uFFFD' : static_cast<char32_t>(c);
+}
+
+void append_utf8(std::string& out, char32_t c) {
+    uint8_t buf[4];
+    int32_t len = 0;
+    UBool err = false;
+    U8_APPEND(buf, len, 4, static_cast<UChar32>(c), err);
+    if (err) return;
+    out.append(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(len));
+}
+
+bool printable(char32_t c) {
+    if (c == U' ') return true;
+    switch (u_charType(static_cast<UChar32>(c))) {
+        case U_CONTROL_CHAR:
+        case U_FORMAT_CHAR:
+        case U_SURROGATE:
+        case U_PRIVATE_USE_CHAR:
+        case U_UNASSIGNED:
+        case U_LINE_SEPARATOR:
+        case U_PARAGRAPH_SEPARATOR:
+        case U_SPACE_SEPARATOR:
+            return false;
+        default:
+            return true;
+    }
+}
+
+}  // namespace text

@@ -1,0 +1,43 @@
+// Unicode helpers. Every function works on UTF-8 and is independent of the
+// process locale (a Turkish locale must not turn "I" into "ı").
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace text {
+
+// Leading and trailing characters with the White_Space property removed.
+std::string trim(std::string_view s);
+
+// Default full lower-case mapping ("I" -> "i", "İ" -> "i" U+0307, "ı" stays).
+std::string lower(std::string_view s);
+
+// Compatibility decomposition (NFKD).
+std::string nfkd(std::string_view s);
+
+// True when s is well-formed UTF-8 (no surrogates, no overlongs).
+bool valid_utf8(std::string_view s);
+
+// Offset of the first byte that is not part of well-formed UTF-8, if any.
+std::optional<std::size_t> first_invalid_utf8(std::string_view s);
+
+// Decodes the code point at s[i] and advances i; s must be valid UTF-8.
+char32_t next_code_point(std::string_view s, std::size_t& i);
+
+// Appends the UTF-8 form of c.
+void append_utf8(std::string& out, char32_t c);
+
+// False for the general categories Cc, Cf, Cs, Co, Cn, Zl, Zp and Zs, except
+// that the plain space U+0020 counts as printable.
+bool printable(char32_t c);
+
+// Does needle occur in haystack as a contiguous run of characters? For valid
+// UTF-8 a byte match is a character match.
+inline bool contains(std::string_view haystack, std::string_view needle) {
+    return haystack.find(needle) != std::string_view::npos;
+}
+
+}  // namespace text

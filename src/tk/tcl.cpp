@@ -1,0 +1,228 @@
+#include "tk/tcl.h"
+
+#include <tk.h>
+
+#include <cstdio>
+
+namespace tk {
+namespace {
+
+Tcl_Encoding utf8_encoding() {
+    static Tcl_Encoding enc = Tcl_GetEncoding(nullptr, "utf-8");
+    return enc;
+}
+
+// Tcl's internal form equals UTF-8 for well-formed text without NUL and
+// without characters above U+FFFF; such text needs no conversion.
+bool same_in_tcl(std::string_view s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    std::size_t n = s.size();
+    std::size_t i = 0;
+    while (i < n) {
+        unsigned char c = p[i];
+        if (c >= 0x01 && c < 0x80) {
+            ++i;
+            continue;
+        }
+        if (c >= 0xC2 && c < 0xE0) {
+            if (i + 1 >= n || (p[i + 1] & 0xC0) != 0x80) return false;
+            i += 2;
+            continue;
+        }
+        if (c >= 0xE0 && c < 0xF0) {
+            if (i + 2 >= n || (p[i + 1] & 0xC0) != 0x80 || (p[i + 2] & 0xC0) != 0x80)
+                return false;
+            if (c == 0xE0 && p[i + 1] < 0xA0) return false;  // overlong
+            if (c == 0xED && p[i + 1] >= 0xA0) return false;  // surrogate
+            i += 3;
+            continue;
+        }
+        return false;  // NUL, 4-byte forms, stray bytes
+    }
+    return true;
+}
+
+// The internal form of plain text: no NUL (c0 80) and no surrogates (ed a0..).
+bool plain_internal(const char* p, int n) {
+    for (int i = 0; i < n; ++i) {
+        auto c = static_cast<unsigned char>(p[i]);
+        if (c == 0xC0 || c == 0xED) return false;
+    }
+    return true;
+}
+
+struct CommandData {
+    std::shared_ptr<Handler> fn;
+    std::string name;
+};
+
+int command_proc(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    auto* d = static_cast<CommandData*>(cd);
+    // The handler may destroy its own window and so delete this command;
+    // the local copies keep it and its name alive until it returns.
+    std::shared_ptr<Handler> fn = d->fn;
+    std::string name = d->name;
+    try {
+        Args args;
+        args.reserve(static_cast<std::size_t>(objc > 0 ? objc - 1 : 0));
+        for (int i = 1; i < objc; ++i) args.push_back(str(objv[i]));
+        (*fn)(args);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "rudodedi: handler %s failed: %s\n", name.c_str(), e.what());
+    } catch (...) {
+        std::fprintf(stderr, "rudodedi: handler %s failed\n", name.c_str());
+    }
+    Tcl_ResetResult(interp);
+    return TCL_OK;
+}
+
+void command_delete(ClientData cd) { delete static_cast<CommandData*>(cd); }
+
+}  // namespace
+
+Tcl_Obj* obj(std::string_view s) {
+    if (same_in_tcl(s)) return Tcl_NewStringObj(s.data(), static_cast<int>(s.size()));
+    Tcl_DString ds;
+    Tcl_ExternalToUtfDString(utf8_encoding(), s.data(), static_cast<int>(s.size()), &ds);
+    Tcl_Obj* o = Tcl_NewStringObj(Tcl_DStringValue(&ds), Tcl_DStringLength(&ds));
+    Tcl_DStringFree(&ds);
+    return o;
+}
+
+std::string str(Tcl_Obj* o) {
+    int n = 0;
+    const char* p = Tcl_GetStringFromObj(o, &n);
+    if (plain_internal(p, n)) return std::string(p, static_cast<std::size_t>(n));
+    Tcl_DString ds;
+    Tcl_UtfToExternalDString(utf8_encoding(), p, n, &ds);
+    std::string out(Tcl_DStringValue(&ds), static_cast<std::size_t>(Tcl_DStringLength(&ds)));
+    Tcl_DStringFree(&ds);
+    return out;
+}
+
+Tcl_Obj* list_obj(const std::vector<std::string>& items) {
+    Tcl_Obj* l = Tcl_NewListObj(0, nullptr);
+    for (const auto& s : items) Tcl_ListObjAppendElement(nullptr, l, obj(s));
+    return l;
+}
+
+std::unique_ptr<Interp> Interp::start(const char* argv0, std::string& error) {
+    Tcl_FindExecutable(argv0);
+    Tcl_Interp* interp = Tcl_CreateInterp();
+    if (Tcl_Init(interp) != TCL_OK || Tk_Init(interp) != TCL_OK) {
+        error = str(Tcl_GetObjResult(interp));
+        Tcl_DeleteInterp(interp);
+        return nullptr;
+    }
+    std::unique_ptr<Interp> self(new Interp(interp));
+    try {
+        self->call({"package", "require", "Ttk"});
+        self->call({"namespace", "eval", "::rd", ""});
+        Tcl_CreateObjCommand(interp, "::rd::destroyed", [](ClientData cd, Tcl_Interp*, int objc,
+                                                           Tcl_Obj* const objv[]) -> int {
+            if (objc == 2) static_cast<Interp*>(cd)->forget_owner(str(objv[1]));
+            return TCL_OK;
+        }, self.get(), nullptr);
+        // Errors in scripts outside our handlers go to stderr, not to a dialog.
+        std::string bg = self->command([](const Args& a) {
+            std::fprintf(stderr, "rudodedi: background error: %s\n",
+                         a.empty() ? "" : a[0].c_str());
+        });
+        self->call({"interp", "bgerror", "", bg});
+    } catch (const Error& e) {
+        error = e.what();
+        return nullptr;
+    }
+    return self;
+}
+
+Interp::Interp(Tcl_Interp* interp) : interp_(interp) {}
+
+Interp::~Interp() {
+    if (!Tcl_InterpDeleted(interp_)) Tcl_DeleteInterp(interp_);
+}
+
+std::string Interp::call(std::initializer_list<Word> words) { return call_obj(words).text(); }
+
+std::string Interp::call(const std::vector<Word>& words) { return call_obj(words).text(); }
+
+Obj Interp::call_obj(std::initializer_list<Word> words) {
+    return call_obj(std::vector<Word>(words));
+}
+
+Obj Interp::call_obj(const std::vector<Word>& words) {
+    std::vector<Tcl_Obj*> objv;
+    objv.reserve(words.size());
+    for (const auto& w : words) objv.push_back(w.get());
+    int rc = Tcl_EvalObjv(interp_, static_cast<int>(objv.size()), objv.data(), TCL_EVAL_GLOBAL);
+    Obj result(Tcl_GetObjResult(interp_));
+    if (rc != TCL_OK) {
+        Tcl_ResetResult(interp_);
+        throw Error(result.text());
+    }
+    Tcl_ResetResult(interp_);
+    return result;
+}
+
+std::vector<Obj> Interp::item_objs(const Obj& list) {
+    int n = 0;
+    Tcl_Obj** elems = nullptr;
+    if (Tcl_ListObjGetElements(interp_, list.get(), &n, &elems) != TCL_OK)
+        throw Error(str(Tcl_GetObjResult(interp_)));
+    std::vector<Obj> out;
+    out.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) out.emplace_back(elems[i]);
+    return out;
+}
+
+std::vector<std::string> Interp::items(const Obj& list) {
+    std::vector<std::string> out;
+    for (const auto& o : item_objs(list)) out.push_back(o.text());
+    return out;
+}
+
+std::string Interp::command(Handler fn, std::string_view owner) {
+    std::string name = "::rd::cb" + std::to_string(++next_id_);
+    auto* data = new CommandData{std::make_shared<Handler>(std::move(fn)), name};
+    Tcl_CreateObjCommand(interp_, name.c_str(), command_proc, data, command_delete);
+    if (!owner.empty()) {
+        std::string w(owner);
+        auto [it, fresh] = owned_.try_emplace(w);
+        if (fresh) call({"bind", w, "<Destroy>", "+::rd::destroyed %W"});
+        it->second.push_back(name);
+    }
+    return name;
+}
+
+void Interp::forget_owner(const std::string& window) {
+    auto it = owned_.find(window);
+    if (it == owned_.end()) return;
+    std::vector<std::string> names = std::move(it->second);
+    owned_.erase(it);
+    for (const auto& n : names) Tcl_DeleteCommand(interp_, n.c_str());
+}
+
+void Interp::bind(std::string_view tag, std::string_view event, const std::string& cmd,
+                  std::string_view fields, bool stop) {
+    // The script holds only a generated command name and %-codes.
+    std::string script = cmd;
+    if (!fields.empty()) script += " " + std::string(fields);
+    if (stop) script += "\nbreak";
+    call({"bind", tag, event, script});
+}
+
+std::string Interp::message_box(std::string_view icon, std::string_view title,
+                                std::string_view message, std::string_view type,
+                                std::string_view parent) {
+    std::vector<Word> w{"tk_messageBox", "-icon", icon, "-title", title,
+                        "-message",      message, "-type", type};
+    if (!parent.empty()) {
+        w.emplace_back("-parent");
+        w.emplace_back(parent);
+    }
+    return call(w);
+}
+
+void Interp::main_loop() { Tk_MainLoop(); }
+
+}  // namespace tk

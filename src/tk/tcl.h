@@ -1,0 +1,121 @@
+// The thin layer over the Tcl/Tk C API that every window uses.
+//
+// Text crosses between C++ (real UTF-8) and Tcl (its own internal form, where
+// characters above U+FFFF are surrogate pairs) only through obj() and str().
+// Tcl commands are called as object lists, so no text from a record, an entry
+// or a file is ever parsed as script.
+#pragma once
+
+#include <tcl.h>
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace tk {
+
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The conversion pair. obj() returns a new object with reference count 0.
+Tcl_Obj* obj(std::string_view utf8);
+std::string str(Tcl_Obj* o);
+Tcl_Obj* list_obj(const std::vector<std::string>& items);
+
+// A counted reference to a Tcl object.
+class Obj {
+public:
+    Obj() = default;
+    explicit Obj(Tcl_Obj* o) : o_(o) {
+        if (o_) Tcl_IncrRefCount(o_);
+    }
+    Obj(const Obj& other) : Obj(other.o_) {}
+    Obj(Obj&& other) noexcept : o_(other.o_) { other.o_ = nullptr; }
+    Obj& operator=(Obj other) noexcept {
+        std::swap(o_, other.o_);
+        return *this;
+    }
+    ~Obj() {
+        if (o_) Tcl_DecrRefCount(o_);
+    }
+    Tcl_Obj* get() const { return o_; }
+    std::string text() const { return o_ ? str(o_) : std::string(); }
+
+private:
+    Tcl_Obj* o_ = nullptr;
+};
+
+// One word of a command call: a text, a number or a ready Tcl object.
+class Word {
+public:
+    Word(std::string_view s) : o_(obj(s)) {}
+    Word(const char* s) : o_(obj(s)) {}
+    Word(const std::string& s) : o_(obj(s)) {}
+    Word(int n) : o_(Tcl_NewIntObj(n)) {}
+    Word(const Obj& o) : o_(o) {}
+    Tcl_Obj* get() const { return o_.get(); }
+
+private:
+    Obj o_;
+};
+
+using Args = std::vector<std::string>;
+using Handler = std::function<void(const Args&)>;
+
+class Interp {
+public:
+    // Starts Tcl, Tk and ttk. On failure returns null and sets error to the
+    // toolkit's own message (for example: no display).
+    static std::unique_ptr<Interp> start(const char* argv0, std::string& error);
+    ~Interp();
+    Interp(const Interp&) = delete;
+    Interp& operator=(const Interp&) = delete;
+
+    Tcl_Interp* raw() const { return interp_; }
+
+    // Runs one command given as its words; throws Error on a Tcl error.
+    std::string call(std::initializer_list<Word> words);
+    std::string call(const std::vector<Word>& words);
+    Obj call_obj(std::initializer_list<Word> words);
+    Obj call_obj(const std::vector<Word>& words);
+
+    // Elements of a Tcl list.
+    std::vector<std::string> items(const Obj& list);
+    std::vector<Obj> item_objs(const Obj& list);
+
+    // Registers fn as a new Tcl command and returns its name. A failure that
+    // leaves fn ends that call only: it is traced to stderr and the event
+    // loop goes on. With an owner window the command is deleted, and fn with
+    // what it holds, when that window is destroyed.
+    std::string command(Handler fn, std::string_view owner = {});
+
+    // Binds cmd (a name from command()) to an event of a window or bind tag.
+    // fields are Tk's %-substitutions handed to cmd as its arguments. With
+    // stop, no further binding handles the event.
+    void bind(std::string_view tag, std::string_view event, const std::string& cmd,
+              std::string_view fields = {}, bool stop = false);
+
+    // A tk_messageBox; returns the answer ("ok", "yes", "no" ...).
+    std::string message_box(std::string_view icon, std::string_view title,
+                            std::string_view message, std::string_view type = "ok",
+                            std::string_view parent = {});
+
+    void main_loop();
+
+private:
+    explicit Interp(Tcl_Interp* interp);
+    void forget_owner(const std::string& window);
+
+    Tcl_Interp* interp_;
+    unsigned next_id_ = 0;
+    std::unordered_map<std::string, std::vector<std::string>> owned_;
+};
+
+}  // namespace tk

@@ -1,0 +1,157 @@
+#include "ui/main/ana_pencere.h"
+
+#include "ui/main/liste.h"
+#include "ui/main/satir.h"
+
+#include <algorithm>
+
+namespace ui {
+namespace {
+
+tk::Obj list_of(std::initializer_list<std::string_view> items) {
+    Tcl_Obj* l = Tcl_NewListObj(0, nullptr);
+    for (auto s : items) Tcl_ListObjAppendElement(nullptr, l, tk::obj(s));
+    return tk::Obj(l);
+}
+
+// A button whose command runs fn when it is set.
+void button(AnaPencere& p, const std::string& path, std::string_view text,
+            std::function<void()> Komutlar::*slot) {
+    p.tcl.call({"ttk::button", path, "-text", text});
+    std::string cmd = p.tcl.command(
+        [&p, slot](const tk::Args&) {
+            if (p.komutlar.*slot) (p.komutlar.*slot)();
+        },
+        path);
+    p.tcl.call({path, "configure", "-command", cmd});
+}
+
+void pack(tk::Interp& tcl, const std::string& path, std::string_view side, int padl, int padr) {
+    tcl.call({"pack", path, "-side", side, "-padx", tk::Obj(list_of({std::to_string(padl),
+                                                                     std::to_string(padr)}))});
+}
+
+// The rows must be seen whole at start: widen the window beyond 1150 pixels
+// when the fonts make them ask for more, up to the screen's width.
+void fit_width(AnaPencere& p) {
+    p.tcl.call({"update", "idletasks"});
+    int need = 0;
+    for (const char* row : {".filtre", ".butonlar"})
+        need = std::max(need, std::stoi(p.tcl.call({"winfo", "reqwidth", row})) + 2 * 10);
+    int screen = std::stoi(p.tcl.call({"winfo", "screenwidth", p.root}));
+    int width = std::max(1150, std::min(need, screen));
+    p.tcl.call({"wm", "geometry", p.root, std::to_string(width) + "x600"});
+}
+
+}  // namespace
+
+void TkKutular::hata(std::string_view baslik, std::string_view metin) {
+    tcl_.message_box("error", baslik, metin, "ok", ".");
+}
+
+void verileri_guncelle(AnaPencere& p, std::string_view filtre_anahtar,
+                       std::string_view arama_alani, std::optional<Tarih> baslangic_tarihi,
+                       std::optional<Tarih> bitis_tarihi) {
+    tk::Interp& tcl = p.tcl;
+    tk::Obj children = tcl.call_obj({p.tree, "children", ""});
+    tcl.call({p.tree, "delete", children});
+
+    store::Okuma okuma = p.depo.verileri_oku();
+    ListeFiltresi filtre(filtre_anahtar, arama_alani, baslangic_tarihi, bitis_tarihi);
+
+    const tk::Word tree(p.tree), insert("insert"), parent(""), end("end"), values("-values");
+    std::vector<tk::Word> words{tree, insert, parent, end, values, ""};
+    for (const auto& kayit : okuma.kayitlar) {
+        if (!filtre.gecer(kayit)) continue;
+        words.back() = tk::Word(tk::Obj(tk::list_obj(kayit)));
+        tcl.call_obj(words);
+    }
+}
+
+void filtrele_komut(AnaPencere& p) {
+    std::string alan = p.tcl.call({p.arama_alani_combo, "get"});
+    std::string anahtar = p.tcl.call({p.arama_entry, "get"});
+    verileri_guncelle(p, anahtar, alan);
+}
+
+void AnaPencere::kur() {
+    tcl.call({"wm", "withdraw", root});
+    tcl.call({"wm", "title", root, "MERZAL v6 (Takvimli Filtre)"});
+    tcl.call({"wm", "geometry", root, "1150x600"});
+
+    tcl.call({"ttk::label", ".baslik", "-text", "Rudodedi Kayıtları ve Raporlama", "-font",
+              tk::Obj(list_of({"Helvetica", "16", "bold"}))});
+    tcl.call({"pack", ".baslik", "-pady", 10});
+
+    tcl.call({"ttk::frame", ".filtre"});
+    tcl.call({"pack", ".filtre", "-pady", 5, "-padx", 10, "-fill", "x"});
+    tcl.call({"ttk::label", ".filtre.alan_etiket", "-text", "Arama Alanı:"});
+    pack(tcl, ".filtre.alan_etiket", "left", 0, 5);
+    Tcl_Obj* secenekler = Tcl_NewListObj(0, nullptr);
+    for (auto s : ARAMA_SECENEKLERI) Tcl_ListObjAppendElement(nullptr, secenekler, tk::obj(s));
+    tcl.call({"ttk::combobox", arama_alani_combo, "-width", 15, "-state", "readonly", "-values",
+              tk::Obj(secenekler)});
+    tcl.call({arama_alani_combo, "set", "Adı Soyadı"});
+    pack(tcl, arama_alani_combo, "left", 5, 5);
+    tcl.call({"ttk::label", ".filtre.anahtar_etiket", "-text", "🔍 Anahtar Kelime:"});
+    pack(tcl, ".filtre.anahtar_etiket", "left", 10, 5);
+    tcl.call({"ttk::entry", arama_entry, "-width", 30});
+    pack(tcl, arama_entry, "left", 5, 5);
+    button(*this, ".filtre.tarih", "📅 Tarihe Göre Filtrele", &Komutlar::tarih_filtre);
+    pack(tcl, ".filtre.tarih", "left", 15, 15);
+    button(*this, ".filtre.rapor", "📊 Olay Özeti/Rapor", &Komutlar::rapor);
+    pack(tcl, ".filtre.rapor", "left", 15, 15);
+    button(*this, ".filtre.disa", "📤 Kayıtları Dışa Aktar", &Komutlar::disa_aktar);
+    pack(tcl, ".filtre.disa", "right", 5, 5);
+    button(*this, ".filtre.ice", "📥 Excel'den İçe Aktar", &Komutlar::ice_aktar);
+    pack(tcl, ".filtre.ice", "right", 5, 5);
+
+    std::string filtre =
+        tcl.command([this](const tk::Args&) { filtrele_komut(*this); }, ".filtre");
+    tcl.bind(arama_entry, "<KeyRelease>", filtre);
+    tcl.bind(arama_entry, "<Return>", filtre);
+    tcl.bind(arama_alani_combo, "<<ComboboxSelected>>", filtre);
+
+    tcl.call({"ttk::frame", ".butonlar"});
+    tcl.call({"pack", ".butonlar", "-pady", 5, "-padx", 10, "-fill", "x"});
+    button(*this, ".butonlar.yeni", "➕ Yeni Kayıt Ekle", &Komutlar::yeni_kayit);
+    button(*this, ".butonlar.duzenle", "📝 Seçili Kaydı Düzenle", &Komutlar::duzenle);
+    button(*this, ".butonlar.sil", "🗑️ Seçili Kaydı Sil", &Komutlar::sil);
+    std::string yenile = tcl.command(
+        [this](const tk::Args&) {
+            verileri_guncelle(*this, {}, tcl.call({arama_alani_combo, "get"}));
+        },
+        ".butonlar");
+    tcl.call({"ttk::button", ".butonlar.yenile", "-text", "🔄 Tüm Kayıtları Göster/Yenile",
+              "-command", yenile});
+    for (const char* b : {".butonlar.yeni", ".butonlar.duzenle", ".butonlar.sil",
+                          ".butonlar.yenile"})
+        tcl.call({"pack", b, "-side", "left", "-padx", 5});
+
+    tcl.call({"ttk::frame", ".liste"});
+    tcl.call({"pack", ".liste", "-pady", 10, "-padx", 10, "-fill", "both", "-expand", 1});
+    store::Kayit columns(store::BASLIK.begin(), store::BASLIK.end());
+    tcl.call({"ttk::treeview", tree, "-columns", tk::Obj(tk::list_obj(columns)), "-show",
+              "headings", "-selectmode", "extended"});
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        tcl.call({tree, "heading", columns[i], "-text", columns[i]});
+        tcl.call({tree, "column", columns[i], "-width", GENISLIKLER[i], "-anchor", "center"});
+    }
+    satir_olaylarini_bagla(*this);
+    tcl.call({"ttk::scrollbar", ".liste.kaydirma", "-orient", "vertical", "-command",
+              tk::Obj(list_of({tree, "yview"}))});
+    tcl.call({tree, "configure", "-yscrollcommand", tk::Obj(list_of({".liste.kaydirma", "set"}))});
+    tcl.call({"pack", ".liste.kaydirma", "-side", "right", "-fill", "y"});
+    tcl.call({"pack", tree, "-fill", "both", "-expand", 1});
+
+    fit_width(*this);
+    tcl.call({"wm", "deiconify", root});
+    verileri_guncelle(*this, {}, tcl.call({arama_alani_combo, "get"}));
+}
+
+void ana_uygulama(AnaPencere& p) {
+    p.kur();
+    p.tcl.main_loop();
+}
+
+}  // namespace ui

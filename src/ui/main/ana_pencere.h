@@ -1,0 +1,66 @@
+// The main window: filter row, button row and the record list `tree`.
+#pragma once
+
+#include "store/depo.h"
+#include "store/ogrenci.h"
+#include "tk/tcl.h"
+#include "ui/main/tarih.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+inline constexpr std::array<std::string_view, 3> ARAMA_SECENEKLERI{"Adı Soyadı", "Öğrenci No",
+                                                                   "Olay Tipi"};
+inline constexpr std::array<int, 11> GENISLIKLER{100, 80, 150, 60, 80, 120, 250, 150, 60, 60, 60};
+
+// Error boxes of the record store, shown as Tk message boxes over the main window.
+class TkKutular : public store::Kutular {
+public:
+    explicit TkKutular(tk::Interp& tcl) : tcl_(tcl) {}
+    void hata(std::string_view baslik, std::string_view metin) override;
+
+private:
+    tk::Interp& tcl_;
+};
+
+// What the buttons and the list's context menu run; the other parts of the
+// program fill these in.
+struct Komutlar {
+    std::function<void()> tarih_filtre, rapor, disa_aktar, ice_aktar, yeni_kayit, duzenle, sil;
+    std::function<void()> grafik_olay_tipi, grafik_uyari_sayisi, ogrenci_gecmisi;
+};
+
+struct AnaPencere {
+    tk::Interp& tcl;
+    store::Depo& depo;
+    Komutlar komutlar;
+    store::OgrenciDict ogrenci_dict;  // empty at start; only the import writes it
+
+    const std::string root = ".";
+    const std::string tree = ".liste.tree";
+    const std::string arama_entry = ".filtre.anahtar";
+    const std::string arama_alani_combo = ".filtre.alan";
+
+    // Builds the window and fills the list with every record.
+    void kur();
+};
+
+// Rebuilds `tree` from the register: rows whose field at the searched
+// position holds the keyword and whose date lies in the range, in file order.
+void verileri_guncelle(AnaPencere& p, std::string_view filtre_anahtar = {},
+                       std::string_view arama_alani = "Adı Soyadı",
+                       std::optional<Tarih> baslangic_tarihi = std::nullopt,
+                       std::optional<Tarih> bitis_tarihi = std::nullopt);
+
+// The keyword filter bound to the entry and the search field box.
+void filtrele_komut(AnaPencere& p);
+
+// Builds the main window, fills it and runs the event loop until it closes.
+void ana_uygulama(AnaPencere& p);
+
+}  // namespace ui

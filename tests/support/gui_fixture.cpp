@@ -1,0 +1,158 @@
+#include "support/gui_fixture.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace rdtest {
+
+TempDir::TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "rudodedi-test-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = tmpl;
+    old_cwd_ = fs::current_path();
+    fs::current_path(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    fs::current_path(old_cwd_, ec);
+    // Tests may leave read-only files and folders behind.
+    for (auto it = fs::recursive_directory_iterator(path_, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
+}
+
+void write_file(const fs::path& p, std::string_view content) {
+    std::ofstream f(p, std::ios::binary | std::ios::trunc);
+    f.write(content.data(), static_cast<std::streamsize>(content.size()));
+    if (!f) throw std::runtime_error("cannot write " + p.string());
+}
+
+std::string read_file(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+std::string register_text(const std::vector<store::Kayit>& rows) {
+    std::string out = store::baslik_satiri();
+    for (const auto& r : rows) store::csv_satir_ekle(out, r);
+    return out;
+}
+
+static std::string log_now() {
+    std::error_code ec;
+    return fs::exists(store::LOG_ISMI, ec) ? read_file(std::string(store::LOG_ISMI)) : "";
+}
+
+void RecordingBoxes::hata(std::string_view baslik, std::string_view metin) {
+    shown.push_back(Kutu{"error", std::string(baslik), std::string(metin), "ok", "", log_now()});
+}
+
+tk::Interp& tcl() {
+    static std::unique_ptr<tk::Interp> interp = [] {
+        std::string error;
+        auto i = tk::Interp::start("rudodedi-tests", error);
+        if (!i) {
+            std::fprintf(stderr, "Tk cannot start: %s\n", error.c_str());
+            std::abort();
+        }
+        return i;
+    }();
+    return *interp;
+}
+
+namespace {
+
+int fake_message_box(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    auto* self = static_cast<MessageBoxes*>(cd);
+    Kutu k;
+    k.type = "ok";
+    for (int i = 1; i + 1 < objc; i += 2) {
+        std::string opt = tk::str(objv[i]);
+        std::string val = tk::str(objv[i + 1]);
+        if (opt == "-icon") k.icon = val;
+        if (opt == "-title") k.title = val;
+        if (opt == "-message") k.message = val;
+        if (opt == "-type") k.type = val;
+        if (opt == "-parent") k.parent = val;
+    }
+    k.log_then = log_now();
+    self->shown.push_back(k);
+    std::string answer = k.type == "yesno" ? "yes" : "ok";
+    if (!self->answers.empty()) {
+        answer = self->answers.front();
+        self->answers.pop_front();
+    }
+    Tcl_SetObjResult(interp, tk::obj(answer));
+    return TCL_OK;
+}
+
+}  // namespace
+
+MessageBoxes::MessageBoxes() {
+    Tcl_CreateObjCommand(tcl().raw(), "::tk_messageBox", fake_message_box, this, nullptr);
+}
+
+MessageBoxes::~MessageBoxes() { Tcl_DeleteCommand(tcl().raw(), "::tk_messageBox"); }
+
+void MainWindowTest::open_with(const std::optional<std::string>& register_content) {
+    fs::path home = dir.path() / "home";
+    fs::path data = store::veri_klasoru_belirle(home, dir.path());
+    if (register_content) write_file(data / store::DOSYA_ISMI, *register_content);
+    kutular = std::make_unique<ui::TkKutular>(tcl());
+    depo = std::make_unique<store::Depo>(data, *kutular);
+    pencere = std::make_unique<ui::AnaPencere>(ui::AnaPencere{tcl(), *depo, {}, {}});
+    pencere->kur();
+    tcl().call({"update"});
+}
+
+void MainWindowTest::TearDown() {
+    tk::Interp& t = tcl();
+    t.call({"eval", "destroy", t.call_obj({"winfo", "children", "."})});
+    t.call({"update"});
+}
+
+std::vector<std::vector<std::string>> MainWindowTest::shown_rows() {
+    std::vector<std::vector<std::string>> rows;
+    tk::Interp& t = tcl();
+    for (const auto& item : t.item_objs(t.call_obj({pencere->tree, "children", ""})))
+        rows.push_back(t.items(t.call_obj({pencere->tree, "item", item, "-values"})));
+    return rows;
+}
+
+std::vector<std::string> MainWindowTest::column(std::size_t index) {
+    std::vector<std::string> out;
+    for (const auto& r : shown_rows()) out.push_back(index < r.size() ? r[index] : "");
+    return out;
+}
+
+void MainWindowTest::key(const std::string& widget, std::string_view keysym) {
+    tk::Interp& t = tcl();
+    t.call({"focus", "-force", widget});
+    t.call({"event", "generate", widget, "<KeyPress>", "-keysym", keysym});
+    t.call({"event", "generate", widget, "<KeyRelease>", "-keysym", keysym});
+    t.call({"update"});
+}
+
+void MainWindowTest::type_keys(const std::string& widget, std::string_view keys) {
+    for (char c : keys) {
+        std::string keysym = c == ' ' ? "space" : std::string(1, c);
+        key(widget, keysym);
+    }
+}
+
+void MainWindowTest::choose_search_field(std::string_view field) {
+    tk::Interp& t = tcl();
+    t.call({pencere->arama_alani_combo, "set", field});
+    t.call({"event", "generate", pencere->arama_alani_combo, "<<ComboboxSelected>>"});
+    t.call({"update"});
+}
+
+}  // namespace rdtest
