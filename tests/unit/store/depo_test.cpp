@@ -1,0 +1,266 @@
+#include "store/depo.h"
+
+#include "store/dosya.h"
+#include "support/gui_fixture.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace rdtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Store : public ::testing::Test {
+protected:
+    Store() : data(dir.path() / "veri") { fs::create_directory(data); }
+    store::Depo depo_at(const fs::path& folder) { return store::Depo(folder, boxes); }
+    std::string log() { return fs::exists("hata_log.txt") ? read_file("hata_log.txt") : ""; }
+    mode_t mode(const fs::path& p) {
+        struct stat st {};
+        ::stat(p.c_str(), &st);
+        return st.st_mode & 07777;
+    }
+    std::vector<std::string> titles() {
+        std::vector<std::string> t;
+        for (const auto& b : boxes.shown) t.push_back(b.title);
+        return t;
+    }
+
+    TempDir dir;
+    RecordingBoxes boxes;
+    fs::path data;
+};
+
+TEST_F(Store, DataFolderIsCreatedWithMissingParents) {
+    fs::path home = dir.path() / "ev";
+    fs::create_directory(home);
+    fs::path k = store::veri_klasoru_belirle(home, dir.path() / "prog");
+    EXPECT_EQ(k, home / "Documents" / "KUVRA Rudodedi");
+    EXPECT_TRUE(fs::is_directory(k));
+}
+
+TEST_F(Store, PlainFileInPlaceOfTheFolderIsKept) {
+    fs::path home = dir.path() / "ev";
+    fs::create_directories(home / "Documents");
+    write_file(home / "Documents" / "KUVRA Rudodedi", "x");
+    fs::path k = store::veri_klasoru_belirle(home, dir.path() / "prog");
+    EXPECT_EQ(k, home / "Documents" / "KUVRA Rudodedi");
+    EXPECT_TRUE(fs::is_regular_file(k));
+
+    store::Depo d = depo_at(k);
+    EXPECT_TRUE(d.verileri_oku().kayitlar.empty());
+    EXPECT_TRUE(boxes.shown.empty());
+    // An append meets the creation failure twice: two boxes, two lines, in order.
+    EXPECT_FALSE(d.kayit_ekle_veritabani("1", "a", "b", "c", "d", "e"));
+    ASSERT_EQ(titles(), (std::vector<std::string>{"Dosya Oluşturma Hatası", "Kayıt Ekleme Hatası"}));
+    EXPECT_EQ(boxes.shown[0].log_then, "");
+    std::string e = store::sistem_mesaji(ENOTDIR, k / store::DOSYA_ISMI);
+    EXPECT_EQ(boxes.shown[1].log_then, "[DOSYA OLUŞTURMA HATASI] " + e + "\n");
+    EXPECT_EQ(log(), "[DOSYA OLUŞTURMA HATASI] " + e + "\n[KAYIT EKLEME HATASI] " + e + "\n");
+    EXPECT_EQ(boxes.shown[0].message,
+              "CSV dosyası oluşturulamadı!\n\nHata: " + e +
+                  "\n\nLütfen programın bulunduğu klasörde yazma izniniz olduğundan emin olun veya "
+                  "programı yönetici olarak çalıştırın.");
+    EXPECT_EQ(boxes.shown[1].message,
+              "Yeni kayıt eklenirken bir hata oluştu: " + e +
+                  "\n\nLütfen programın bulunduğu klasörde yazma izniniz olduğundan emin olun.");
+}
+
+TEST_F(Store, FallsBackToTheProgramFolderSilently) {
+    write_file(dir.path() / "ev", "not a folder");  // nothing can be made under it
+    fs::path k = store::veri_klasoru_belirle(dir.path() / "ev", "prog");
+    EXPECT_EQ(k, dir.path() / "prog");
+    EXPECT_TRUE(k.is_absolute());
+}
+
+TEST_F(Store, ReadsNothingWithoutABoxFromMissingOrHeaderOnlyFiles) {
+    store::Depo d = depo_at(data);
+    EXPECT_TRUE(d.verileri_oku().kayitlar.empty());
+    EXPECT_FALSE(fs::exists(d.DOSYA_ADI));
+    for (const char* content : {"", "ID,Öğrenci No\r\n"}) {
+        write_file(d.DOSYA_ADI, content);
+        store::Okuma o = d.verileri_oku();
+        EXPECT_TRUE(o.kayitlar.empty());
+        EXPECT_FALSE(o.basarisiz);
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(log(), "");
+}
+
+TEST_F(Store, FirstRowIsDroppedWhateverItHolds) {
+    store::Depo d = depo_at(data);
+    write_file(d.DOSYA_ADI, "1,Ali\r\n2,Veli\r\n\r\n3,x,y,z,1,2,3,4,5,6,7,8,9\r\n");
+    EXPECT_EQ(d.verileri_oku().kayitlar,
+              (std::vector<store::Kayit>{{"2", "Veli"},
+                                         {},
+                                         {"3", "x", "y", "z", "1", "2", "3", "4", "5", "6", "7",
+                                          "8", "9"}}));
+}
+
+TEST_F(Store, FailedReadShowsBoxThenLogsAndSaysSo) {
+    store::Depo d = depo_at(data);
+    struct Case {
+        std::function<void()> make;
+    };
+    const std::vector<std::function<void()>> broken{
+        [&] { write_file(d.DOSYA_ADI, "ID\r\n1,\xd6\xf0renci\r\n"); },  // Turkish in Latin-5
+        [&] { write_file(d.DOSYA_ADI, "ID\r\n" + std::string(store::ALAN_SINIRI + 1, 'x')); },
+        [&] { fs::remove(d.DOSYA_ADI); fs::create_directory(d.DOSYA_ADI); },
+    };
+    for (const auto& make : broken) {
+        boxes.shown.clear();
+        fs::remove("hata_log.txt");
+        make();
+        store::Okuma o = d.verileri_oku();
+        EXPECT_TRUE(o.basarisiz);
+        EXPECT_TRUE(o.kayitlar.empty());
+        ASSERT_EQ(titles(), (std::vector<std::string>{"CSV Okuma Hatası"}));
+        EXPECT_EQ(boxes.shown[0].log_then, "");  // the line comes after the box
+        std::string m = boxes.shown[0].message;
+        const std::string head = "CSV dosyası okunamadı!\n\nHata: ";
+        const std::string tail =
+            "\n\nLütfen programın bulunduğu klasörde yazma/okuma izniniz olduğundan emin olun.";
+        ASSERT_EQ(m.substr(0, head.size()), head);
+        ASSERT_EQ(m.substr(m.size() - tail.size()), tail);
+        std::string e = m.substr(head.size(), m.size() - head.size() - tail.size());
+        EXPECT_FALSE(e.empty());
+        EXPECT_EQ(log(), "[CSV OKUMA HATASI] " + e + "\n");
+    }
+}
+
+TEST_F(Store, RewriteWritesHeaderAndRowsAndKeepsPermissions) {
+    store::Depo d = depo_at(data);
+    write_file(d.DOSYA_ADI, "old\r\n");
+    ::chmod(d.DOSYA_ADI.c_str(), 0640);
+    std::vector<store::Kayit> rows{{"1", "a\nb", "x,y"}, {}, {""}, {"😀", "{", "\\", "$HOME"}};
+    ASSERT_TRUE(d.tum_verileri_yaz(rows));
+    EXPECT_EQ(read_file(d.DOSYA_ADI),
+              "ID,Öğrenci No,Adı Soyadı,Sınıf,Tarih,Olay Tipi,Açıklama,İşlem,1. Uyarı,2. Uyarı,"
+              "3. Uyarı\r\n1,\"a\nb\",\"x,y\"\r\n\r\n\"\"\r\n😀,{,\\,$HOME\r\n");
+    EXPECT_EQ(mode(d.DOSYA_ADI), 0640u);
+    EXPECT_EQ(d.verileri_oku().kayitlar, rows);
+    // Nothing is left beside the register.
+    EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1);
+}
+
+TEST_F(Store, RewriteCreatesAMissingFile) {
+    store::Depo d = depo_at(data);
+    ASSERT_TRUE(d.tum_verileri_yaz({}));
+    EXPECT_EQ(read_file(d.DOSYA_ADI), store::baslik_satiri());
+}
+
+TEST_F(Store, ReadOnlyRegisterStaysAsItWas) {
+    store::Depo d = depo_at(data);
+    const std::string before = register_text({{"1", "Ali"}});
+    write_file(d.DOSYA_ADI, before);
+    ::chmod(d.DOSYA_ADI.c_str(), 0444);
+    EXPECT_FALSE(d.tum_verileri_yaz({}));
+    EXPECT_FALSE(d.kayit_ekle_veritabani("1", "", "", "", "", ""));
+    EXPECT_EQ(read_file(d.DOSYA_ADI), before);
+    EXPECT_EQ(mode(d.DOSYA_ADI), 0444u);
+    ASSERT_EQ(titles(), (std::vector<std::string>{"Yazma Hatası", "Kayıt Ekleme Hatası"}));
+    std::string e = store::sistem_mesaji(EACCES, d.DOSYA_ADI);
+    EXPECT_EQ(boxes.shown[0].message,
+              "Veri dosyasına yazarken bir hata oluştu: " + e +
+                  "\n\nLütfen programın bulunduğu klasörde yazma izniniz olduğundan emin olun.");
+    EXPECT_EQ(log(), "[CSV YAZMA HATASI] " + e + "\n[KAYIT EKLEME HATASI] " + e + "\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1);
+}
+
+TEST_F(Store, FolderWithoutWritePermission) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+    store::Depo d = depo_at(data);
+    const std::string before = register_text({{"1", "Ali"}});
+    write_file(d.DOSYA_ADI, before);
+    ::chmod(data.c_str(), 0555);
+    EXPECT_FALSE(d.tum_verileri_yaz({}));
+    EXPECT_EQ(read_file(d.DOSYA_ADI), before);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Yazma Hatası"}));
+}
+
+TEST_F(Store, FolderInPlaceOfTheRegister) {
+    store::Depo d = depo_at(data);
+    fs::create_directory(d.DOSYA_ADI);
+    EXPECT_FALSE(d.tum_verileri_yaz({}));
+    EXPECT_FALSE(d.kayit_ekle_veritabani("", "", "", "", "", ""));
+    EXPECT_TRUE(fs::is_directory(d.DOSYA_ADI));
+    // dosyayi_olustur leaves anything at the path alone, so only the append fails.
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Yazma Hatası", "Kayıt Ekleme Hatası"}));
+}
+
+TEST_F(Store, AppendCreatesTheFileAndWritesTheRecord) {
+    store::Depo d = depo_at(data);
+    d.bugun = [] { return "05-03-2024"; };
+    ASSERT_TRUE(d.kayit_ekle_veritabani("12", " Ali ", "9-A", "DİĞER", "a\nb", "UYARI"));
+    std::vector<store::Kayit> rows = d.verileri_oku().kayitlar;
+    ASSERT_EQ(rows.size(), 1u);
+    const store::Kayit& r = rows[0];
+    EXPECT_TRUE(std::regex_match(
+        r[0], std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")));
+    EXPECT_EQ(r, (store::Kayit{r[0], "12", " Ali ", "9-A", "05-03-2024", "DİĞER", "a\nb", "UYARI",
+                               "", "", ""}));
+    EXPECT_EQ(read_file(d.DOSYA_ADI),
+              store::baslik_satiri() + r[0] + ",12, Ali ,9-A,05-03-2024,DİĞER,\"a\nb\",UYARI,,,\r\n");
+}
+
+TEST_F(Store, PendingFlagsKeepTheirValues) {
+    store::Depo d = depo_at(data);
+    d.u1 = "1";
+    d.u3 = "1";
+    ASSERT_TRUE(d.kayit_ekle_veritabani("1", "", "", "", "", ""));
+    ASSERT_TRUE(d.kayit_ekle_veritabani("2", "", "", "", "", ""));
+    for (const auto& r : d.verileri_oku().kayitlar) {
+        EXPECT_EQ(r[8], "1");
+        EXPECT_EQ(r[9], "");
+        EXPECT_EQ(r[10], "1");
+    }
+}
+
+TEST_F(Store, AppendEndsAnOpenLastRowFirst) {
+    store::Depo d = depo_at(data);
+    write_file(d.DOSYA_ADI, store::baslik_satiri() + "1,Ali");
+    ASSERT_TRUE(d.kayit_ekle_veritabani("2", "Veli", "", "", "", ""));
+    std::vector<store::Kayit> rows = d.verileri_oku().kayitlar;
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], (store::Kayit{"1", "Ali"}));
+    EXPECT_EQ(rows[1][2], "Veli");
+}
+
+TEST_F(Store, UnwritableLogLeavesTheOperationAfterItsBox) {
+    store::Depo d = depo_at(data);
+    write_file(d.DOSYA_ADI, "\xff");
+    fs::create_directory("hata_log.txt");  // the log cannot be opened, not even by root
+    EXPECT_THROW(d.verileri_oku(), store::LogHatasi);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"CSV Okuma Hatası"}));
+
+    // The append shows its own box naming the log failure, then fails on its own line.
+    boxes.shown.clear();
+    store::Depo bad = depo_at(dir.path() / "yok" / "klasor");
+    EXPECT_THROW(bad.kayit_ekle_veritabani("", "", "", "", "", ""), store::LogHatasi);
+    ASSERT_EQ(titles(), (std::vector<std::string>{"Dosya Oluşturma Hatası", "Kayıt Ekleme Hatası"}));
+    EXPECT_NE(boxes.shown[1].message.find("hata_log.txt"), std::string::npos);
+}
+
+TEST_F(Store, ImportAppendAndStaleTemporaries) {
+    store::Depo d = depo_at(data);
+    d.dosyayi_olustur();
+    d.satirlari_ekle({{"a", "1"}, {"b", "2"}});
+    EXPECT_EQ(d.verileri_oku().kayitlar, (std::vector<store::Kayit>{{"a", "1"}, {"b", "2"}}));
+
+    fs::path stale = data / (store::gecici_onek(d.DOSYA_ADI) + "Ab12Cd");
+    fs::path other = data / "baska.csv";
+    write_file(stale, "half");
+    write_file(other, "keep");
+    d.yarim_kalanlari_temizle();
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(other));
+    EXPECT_TRUE(fs::exists(d.DOSYA_ADI));
+}
+
+}  // namespace
+}  // namespace rdtest

@@ -1,0 +1,76 @@
+#include "text/text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Case {
+    const char* in;
+    const char* out;
+};
+
+TEST(Lower, DefaultMappingWhateverTheLocale) {
+    // This program runs under tr_TR.UTF-8 as well as C.UTF-8.
+    const Case cases[] = {
+        {"I", "i"},
+        {"İ", "i\u0307"},
+        {"ı", "ı"},
+        {"IŞIK", "işik"},
+        {"ALİYE", "ali\u0307ye"},
+        {"ÖĞRENCİ NO", "öğrenci\u0307 no"},
+        {"Çağrı", "çağrı"},
+        {"ß", "ß"},
+        {"ΑΣ", "ας"},  // final sigma is context-dependent in the default mapping
+        {"😀 ABC", "😀 abc"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(text::lower(c.in), c.out) << c.in;
+}
+
+TEST(Trim, UnicodeWhiteSpaceOnly) {
+    const Case cases[] = {
+        {"  ali  ", "ali"},
+        {"\t\n\r ali \u00a0", "ali"},         // no-break space is White_Space
+        {"\u3000ali\u2003", "ali"},           // ideographic and em space
+        {"\u200bali\u200b", "\u200bali\u200b"},  // zero width space is not
+        {"a  b", "a  b"},
+        {"   ", ""},
+        {"", ""},
+        {"ğ", "ğ"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(text::trim(c.in), c.out) << c.in;
+}
+
+TEST(Nfkd, DecomposesCompatibilityForms) {
+    EXPECT_EQ(text::nfkd("Öğ"), "O\u0308g\u0306");
+    EXPECT_EQ(text::nfkd("ﬁ"), "fi");
+    EXPECT_EQ(text::nfkd("ı"), "ı");
+    EXPECT_EQ(text::nfkd("İ"), "I\u0307");
+}
+
+TEST(Utf8, TellsWellFormedFromBroken) {
+    EXPECT_TRUE(text::valid_utf8("Işık 😀"));
+    EXPECT_TRUE(text::valid_utf8(std::string("a\0b", 3)));
+    EXPECT_EQ(text::first_invalid_utf8("abc\xfc" "def"), 3u);  // Latin-1 ü
+    EXPECT_EQ(text::first_invalid_utf8("\xed\xa0\x80"), 0u);   // a surrogate
+    EXPECT_EQ(text::first_invalid_utf8("\xc0\xaf"), 0u);       // overlong
+    EXPECT_EQ(text::first_invalid_utf8("0123456789\xe2\x82"), 10u);  // cut short
+}
+
+TEST(Printable, GeneralCategories) {
+    EXPECT_TRUE(text::printable(U' '));
+    EXPECT_TRUE(text::printable(U'ş'));
+    EXPECT_TRUE(text::printable(U'😀'));
+    for (char32_t c : {U'\u00a0', U'\u00ad', U'\u2028', U'\u2029', U'\u200b', U'\ue000',
+                       U'\u0378', U'\u0085', U'\u3000'})
+        EXPECT_FALSE(text::printable(c)) << std::hex << static_cast<unsigned>(c);
+}
+
+TEST(CodePoints, RoundTrip) {
+    std::string s = "aİ😀\u00a0";
+    std::string back;
+    for (std::size_t i = 0; i < s.size();) text::append_utf8(back, text::next_code_point(s, i));
+    EXPECT_EQ(back, s);
+}
+
+}  // namespace
