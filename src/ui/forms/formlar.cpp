@@ -1,9 +1,118 @@
 #include "ui/forms/formlar.h"
 
-namespace forms {
+#include "ui/forms/form.h"
+#include "ui/forms/kurallar.h"
 
-void yeni_kayit_penceresi(ui::AnaPencere&) {}
-void kayit_duzenle_penceresi(ui::AnaPencere&) {}
-void kayit_sil_komut(ui::AnaPencere&) {}
+namespace forms {
+namespace {
+
+// The selected rows of the list, in list order.
+std::vector<tk::Obj> secili_satirlar(ui::AnaPencere& p) {
+    return p.tcl.item_objs(p.tcl.call_obj({p.tree, "selection"}));
+}
+
+store::Kayit satir_degerleri(ui::AnaPencere& p, const tk::Obj& item) {
+    return p.tcl.items(p.tcl.call_obj({p.tree, "item", item, "-values"}));
+}
+
+void kayit_ekle_kapat(Form& f) {
+    ui::AnaPencere& p = f.p;
+    YeniKayit y = yeni_kayit_degerleri(f.oku());
+    p.depo.u1 = y.u1;
+    p.depo.u2 = y.u2;
+    p.depo.u3 = y.u3;
+    // On failure the store has shown and logged it; the typing stays so the
+    // user can mend the cause and save again.
+    if (!p.depo.kayit_ekle_veritabani(y.ogrenci_no, y.adi_soyadi, y.sinif, y.olay_tipi, y.aciklama,
+                                      y.islem))
+        return;
+    ui::verileri_guncelle(p, {}, "Adı Soyadı");
+    f.kapat();
+}
+
+void kaydet_guncelle_kapat(Form& f, const store::Kayit& eski_kayit) {
+    ui::AnaPencere& p = f.p;
+    store::Kayit yeni_kayit = duzenlenmis_kayit(eski_kayit, f.oku());
+    store::Okuma okuma = p.depo.verileri_oku();
+    // A failed read looks like an empty register: writing it back would
+    // wipe the file. The read has already told the user.
+    if (okuma.basarisiz) return;
+    if (!kaydi_degistir(okuma.kayitlar, alan(eski_kayit, ID), yeni_kayit)) {
+        p.tcl.message_box("warning", "Kayıt Bulunamadı",
+                          "Düzenlenen kayıt artık kayıt dosyasında yok. Değişiklikler "
+                          "kaydedilmedi.",
+                          "ok", p.root);
+        return;
+    }
+    if (!p.depo.tum_verileri_yaz(okuma.kayitlar)) return;
+    ui::verileri_guncelle(p);
+    f.kapat();
+}
+
+}  // namespace
+
+void yeni_kayit_penceresi(ui::AnaPencere& p) {
+    FormTanimi tanim{.pencere_adi = "yeni_kayit",
+                     .baslik = "KUVRA RUDODEDI - Yeni Kayıt",
+                     .kaydet_metni = "Kaydet",
+                     .islem_digeri_temizlenir = false,
+                     .eski_olay_tipi = std::nullopt,
+                     .eski_islem = std::nullopt};
+    auto f = form_kur(p, std::move(tanim), kayit_ekle_kapat);
+    f->kutuyu_ayarla(yol::olay_tipi, olay_tipi_secenekler[0]);
+    f->olay_tipi_changed();
+    f->odaklan_ve_kilitle();
+}
+
+void kayit_duzenle_penceresi(ui::AnaPencere& p) {
+    std::vector<tk::Obj> secili = secili_satirlar(p);
+    if (secili.empty()) {
+        p.tcl.message_box("warning", "Seçim Yok", "Lütfen düzenlenecek bir kayıt seçin.", "ok",
+                          p.root);
+        return;
+    }
+    store::Kayit eski_kayit = satir_degerleri(p, secili.front());
+    OnDegerler o = duzenleme_on_degerleri(eski_kayit);
+
+    FormTanimi tanim{.pencere_adi = "duzenle",
+                     .baslik = "KUVRA RUDODEDI - Kayıt Düzenle",
+                     .kaydet_metni = "Güncelle ve Kaydet",
+                     .islem_digeri_temizlenir = true,
+                     .eski_olay_tipi = alan(eski_kayit, OLAY_TIPI),
+                     .eski_islem = alan(eski_kayit, ISLEM)};
+    auto f = form_kur(p, std::move(tanim),
+                      [eski_kayit](Form& form) { kaydet_guncelle_kapat(form, eski_kayit); });
+    f->yaz(yol::ogrenci_no, o.ogrenci_no);
+    f->yaz(yol::adi_soyadi, o.adi_soyadi);
+    f->yaz(yol::sinif, o.sinif);
+    f->kutuyu_ayarla(yol::olay_tipi, o.olay_tipi);
+    f->kutuyu_ayarla(yol::islem, o.islem);
+    f->yaz(yol::aciklama, o.aciklama);
+    if (o.olay_diger_acik) f->diger_satiri_goster(yol::olay_tipi, DIGER);
+    if (o.islem_diger_acik) f->diger_satiri_goster(yol::islem, DIGER);
+    for (std::size_t i = 0; i < 3; ++i) f->uyari_isaretle(i, o.uyarilar[i]);
+    f->odaklan_ve_kilitle();
+}
+
+void kayit_sil_komut(ui::AnaPencere& p) {
+    std::vector<tk::Obj> secili = secili_satirlar(p);
+    if (secili.empty()) {
+        p.tcl.message_box("warning", "Seçim Yok",
+                          "Lütfen silinecek bir veya birden fazla kayıt seçin.", "ok", p.root);
+        return;
+    }
+    if (p.tcl.message_box("question", "Silme Onayı", silme_sorusu(secili.size()), "yesno",
+                          p.root) != "yes")
+        return;
+    std::vector<store::Kayit> satirlar;
+    satirlar.reserve(secili.size());
+    for (const auto& item : secili) satirlar.push_back(satir_degerleri(p, item));
+    std::set<std::string> idler = silinecek_idler(satirlar);
+
+    store::Okuma okuma = p.depo.verileri_oku();
+    if (okuma.basarisiz) return;  // never rewrite from a read that failed
+    if (!p.depo.tum_verileri_yaz(kalan_kayitlar(okuma.kayitlar, idler))) return;
+    ui::verileri_guncelle(p);
+}
 
 }  // namespace forms

@@ -1,0 +1,231 @@
+#include "ui/forms/form.h"
+
+namespace forms {
+namespace {
+
+unsigned sonraki_numara() {
+    static unsigned n = 0;
+    return ++n;
+}
+
+tk::Obj liste(Secenekler secenekler) {
+    std::vector<std::string> v(secenekler.begin(), secenekler.end());
+    return tk::Obj(tk::list_obj(v));
+}
+
+void grid(tk::Interp& tcl, const std::string& w, int row, int col, std::string_view sticky,
+          int padx, int pady) {
+    tcl.call(
+        {"grid", w, "-row", row, "-column", col, "-sticky", sticky, "-padx", padx, "-pady", pady});
+}
+
+// A widget's key in the map: the last part of its path.
+std::string_view son_ad(std::string_view yol) { return yol.substr(yol.rfind('.') + 1); }
+
+// The common core of both boxes' handlers.
+void diger_degisti(Form& f, std::string_view kutu, std::string_view label, std::string_view entry,
+                   const std::optional<std::string>& eski, Secenekler secenekler) {
+    tk::Interp& tcl = f.p.tcl;
+    if (tcl.call({f.w(kutu), "get"}) == DIGER) {
+        tcl.call({"grid", f.w(label), f.w(entry)});
+        tcl.call({"focus", f.w(entry)});
+        if (eski)
+            if (auto metin = digere_donen(*eski, secenekler)) f.yaz(entry, *metin);
+    } else {
+        tcl.call({f.w(entry), "delete", 0, "end"});
+        tcl.call({"grid", "remove", f.w(label), f.w(entry)});
+    }
+}
+
+}  // namespace
+
+void Form::olay_tipi_changed() {
+    diger_degisti(*this, yol::olay_tipi, yol::diger_olay_label, yol::diger_olay_entry,
+                  tanim.eski_olay_tipi, olay_tipi_secenekler);
+}
+
+void Form::islem_changed() {
+    diger_degisti(*this, yol::islem, yol::diger_islem_label, yol::diger_islem_entry,
+                  tanim.eski_islem, islem_secenekler);
+}
+
+void Form::kutuyu_ayarla(std::string_view kutu, std::string_view deger) {
+    p.tcl.call({w(kutu), "set", deger});
+}
+
+void Form::diger_satiri_goster(std::string_view kutu, std::string_view metin) {
+    bool olay = kutu == yol::olay_tipi;
+    std::string_view label = olay ? yol::diger_olay_label : yol::diger_islem_label;
+    std::string_view entry = olay ? yol::diger_olay_entry : yol::diger_islem_entry;
+    p.tcl.call({"grid", w(label), w(entry)});
+    yaz(entry, metin);
+}
+
+void Form::yaz(std::string_view entry, std::string_view metin) {
+    if (entry == yol::aciklama) {
+        p.tcl.call({w(entry), "delete", "1.0", "end"});
+        p.tcl.call({w(entry), "insert", "1.0", metin});
+    } else {
+        p.tcl.call({w(entry), "delete", 0, "end"});
+        p.tcl.call({w(entry), "insert", 0, metin});
+    }
+}
+
+void Form::uyari_isaretle(std::size_t i, bool isaretli) {
+    p.tcl.call({"set", uyari_degiskenleri[i], isaretli ? "1" : "0"});
+}
+
+FormDegerleri Form::oku() const {
+    tk::Interp& tcl = p.tcl;
+    auto get = [&](std::string_view ad) { return tcl.call({w(ad), "get"}); };
+    FormDegerleri d;
+    d.ogrenci_no = get(yol::ogrenci_no);
+    d.adi_soyadi = get(yol::adi_soyadi);
+    d.sinif = get(yol::sinif);
+    d.olay_tipi = get(yol::olay_tipi);
+    d.diger_olay = get(yol::diger_olay_entry);
+    d.islem = get(yol::islem);
+    d.diger_islem = get(yol::diger_islem_entry);
+    d.aciklama = tcl.call({w(yol::aciklama), "get", "1.0", "end"});
+    for (std::size_t i = 0; i < 3; ++i)
+        d.uyarilar[i] = tcl.call({"set", uyari_degiskenleri[i]}) == "1";
+    return d;
+}
+
+void Form::odaklan_ve_kilitle() {
+    p.tcl.call({"focus", top});
+    p.tcl.call({"grab", "set", top});
+}
+
+void Form::kapat() { p.tcl.call({"destroy", top}); }
+
+void formu_temizle(tk::Interp& tcl, const std::vector<FormAlani>& entries) {
+    for (const auto& a : entries) {
+        switch (a.tur) {
+            case Tur::entry:
+            case Tur::secim:  // readonly: the deletion is ignored
+                tcl.call({a.yol, "delete", 0, "end"});
+                break;
+            case Tur::metin:
+                tcl.call({a.yol, "delete", "1.0", "end"});
+                break;
+            case Tur::etiket:
+                break;
+        }
+    }
+}
+
+void on_ogrenci_no_change(Form& f) {
+    tk::Interp& tcl = f.p.tcl;
+    const store::Ogrenci* o =
+        ogrenci_bul(f.p.ogrenci_dict, tcl.call({f.w(yol::ogrenci_no), "get"}));
+    for (auto [entry, metin] : {std::pair{yol::adi_soyadi, o ? &o->adi_soyadi : nullptr},
+                                std::pair{yol::sinif, o ? &o->sinif : nullptr}}) {
+        tcl.call({f.w(entry), "delete", 0, "end"});
+        if (metin) tcl.call({f.w(entry), "insert", 0, *metin});
+    }
+}
+
+std::shared_ptr<Form> form_kur(ui::AnaPencere& p, FormTanimi tanim, Kaydet kaydet) {
+    tk::Interp& tcl = p.tcl;
+    unsigned n = sonraki_numara();
+    auto f = std::make_shared<Form>(
+        Form{p, "." + tanim.pencere_adi + std::to_string(n), {}, {}, std::move(tanim)});
+    const std::string& top = f->top;
+    tcl.call({"toplevel", top});
+    tcl.call({"wm", "title", top, f->tanim.baslik});
+
+    const std::string cerceve = f->w(yol::cerceve);
+    tcl.call({"ttk::frame", cerceve, "-padding", 10});
+    tcl.call({"pack", cerceve, "-fill", "both", "-expand", 1});
+
+    auto etiket = [&](std::string_view ad, std::string_view metin, int row, int pady) {
+        std::string path = f->w(ad);
+        tcl.call({"ttk::label", path, "-text", metin});
+        grid(tcl, path, row, 0, "w", 5, pady);
+        return path;
+    };
+    auto alan_ekle = [&](std::string_view anahtar, std::string_view ad, Tur tur) {
+        f->entries.push_back(FormAlani{std::string(anahtar), f->w(ad), tur});
+    };
+
+    struct Satir {
+        std::string_view anahtar, ad, etiket;
+        int row;
+    };
+    const Satir girisler[] = {{"ogrenci_no", yol::ogrenci_no, "Öğrenci No:", 0},
+                              {"adi_soyadi", yol::adi_soyadi, "Adı Soyadı:", 1},
+                              {"sinif", yol::sinif, "Sınıfı:", 2}};
+    for (const auto& s : girisler) {
+        etiket(std::string(s.ad) + "_etiket", s.etiket, s.row, 5);
+        tcl.call({"ttk::entry", f->w(s.ad), "-width", 40});
+        grid(tcl, f->w(s.ad), s.row, 1, "ew", 5, 5);
+        alan_ekle(s.anahtar, s.ad, Tur::entry);
+    }
+
+    // A selection box with its other row, hidden until "DİĞER" is chosen.
+    auto secim = [&](const Satir& s, Secenekler secenekler, std::string_view label,
+                     std::string_view entry, bool map_icinde) {
+        etiket(std::string(s.ad) + "_etiket", s.etiket, s.row, 5);
+        tcl.call({"ttk::combobox", f->w(s.ad), "-state", "readonly", "-width", 37, "-values",
+                  liste(secenekler)});
+        grid(tcl, f->w(s.ad), s.row, 1, "ew", 5, 5);
+        alan_ekle(s.anahtar, s.ad, Tur::secim);
+        etiket(label, "Diğer (açıklayın):", s.row + 1, 2);
+        tcl.call({"ttk::entry", f->w(entry), "-width", 40});
+        grid(tcl, f->w(entry), s.row + 1, 1, "ew", 5, 2);
+        tcl.call({"grid", "remove", f->w(label), f->w(entry)});
+        if (map_icinde) {
+            alan_ekle(son_ad(label), label, Tur::etiket);
+            alan_ekle(son_ad(entry), entry, Tur::entry);
+        }
+    };
+    secim({"olay_tipi", yol::olay_tipi, "Olay Tipi:", 3}, olay_tipi_secenekler,
+          yol::diger_olay_label, yol::diger_olay_entry, true);
+    secim({"islem", yol::islem, "Uygulanan İşlem:", 5}, islem_secenekler, yol::diger_islem_label,
+          yol::diger_islem_entry, f->tanim.islem_digeri_temizlenir);
+
+    etiket(".cerceve.aciklama_etiket", "Açıklama/Detay:", 7, 5);
+    tcl.call({"text", f->w(yol::aciklama), "-height", 4, "-width", 40});
+    grid(tcl, f->w(yol::aciklama), 7, 1, "ew", 5, 5);
+    alan_ekle("aciklama", yol::aciklama, Tur::metin);
+
+    for (std::size_t i = 0; i < 3; ++i) {
+        f->uyari_degiskenleri[i] = "::rd::uyari" + std::to_string(n) + "_" + std::to_string(i + 1);
+        tcl.call({"set", f->uyari_degiskenleri[i], "0"});
+        std::string cb = f->w(yol::uyarilar[i]);
+        tcl.call({"ttk::checkbutton", cb, "-text", std::to_string(i + 1) + ". Uyarı", "-variable",
+                  f->uyari_degiskenleri[i]});
+        tcl.call({"grid", cb, "-row", static_cast<int>(8 + i), "-column", 1, "-sticky", "w",
+                  "-padx", 5});
+    }
+
+    const std::string butonlar = f->w(yol::butonlar);
+    tcl.call({"ttk::frame", butonlar});
+    tcl.call({"grid", butonlar, "-row", 11, "-column", 1, "-sticky", "e", "-pady", 15});
+    tcl.call({"ttk::button", f->w(yol::temizle), "-text", "Temizle", "-command",
+              tcl.command([f](const tk::Args&) { formu_temizle(f->p.tcl, f->entries); }, top)});
+    tcl.call({"pack", f->w(yol::temizle), "-side", "left", "-padx", 5});
+    tcl.call({"ttk::button", f->w(yol::kaydet), "-text", f->tanim.kaydet_metni, "-command",
+              tcl.command([f, kaydet = std::move(kaydet)](const tk::Args&) { kaydet(*f); }, top)});
+    tcl.call({"pack", f->w(yol::kaydet), "-side", "left"});
+
+    tcl.bind(f->w(yol::olay_tipi), "<<ComboboxSelected>>",
+             tcl.command([f](const tk::Args&) { f->olay_tipi_changed(); }, top));
+    tcl.bind(f->w(yol::islem), "<<ComboboxSelected>>",
+             tcl.command([f](const tk::Args&) { f->islem_changed(); }, top));
+    tcl.bind(f->w(yol::ogrenci_no), "<KeyRelease>",
+             tcl.command([f](const tk::Args&) { on_ogrenci_no_change(*f); }, top));
+
+    // The warning variables go with the window.
+    tcl.bind(cerceve, "<Destroy>",
+             tcl.command(
+                 [f](const tk::Args&) {
+                     for (const auto& v : f->uyari_degiskenleri)
+                         f->p.tcl.call({"unset", "-nocomplain", v});
+                 },
+                 top));
+    return f;
+}
+
+}  // namespace forms

@@ -1,0 +1,94 @@
+// The record form shared by the new and the edit window. What differs
+// between the two windows is given as a FormTanimi.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/forms/kurallar.h"
+#include "ui/main/ana_pencere.h"
+
+namespace forms {
+
+// Names of the form's widgets inside its toplevel.
+namespace yol {
+inline constexpr std::string_view cerceve = ".cerceve";
+inline constexpr std::string_view ogrenci_no = ".cerceve.ogrenci_no";
+inline constexpr std::string_view adi_soyadi = ".cerceve.adi_soyadi";
+inline constexpr std::string_view sinif = ".cerceve.sinif";
+inline constexpr std::string_view olay_tipi = ".cerceve.olay_tipi";
+inline constexpr std::string_view diger_olay_label = ".cerceve.diger_olay_label";
+inline constexpr std::string_view diger_olay_entry = ".cerceve.diger_olay_entry";
+inline constexpr std::string_view islem = ".cerceve.islem";
+inline constexpr std::string_view diger_islem_label = ".cerceve.diger_islem_label";
+inline constexpr std::string_view diger_islem_entry = ".cerceve.diger_islem_entry";
+inline constexpr std::string_view aciklama = ".cerceve.aciklama";
+inline constexpr std::array<std::string_view, 3> uyarilar{".cerceve.u1", ".cerceve.u2",
+                                                          ".cerceve.u3"};
+inline constexpr std::string_view butonlar = ".cerceve.form_buton_cercevesi";
+inline constexpr std::string_view temizle = ".cerceve.form_buton_cercevesi.temizle";
+inline constexpr std::string_view kaydet = ".cerceve.form_buton_cercevesi.kaydet";
+}  // namespace yol
+
+enum class Tur { entry, secim, metin, etiket };
+
+struct FormAlani {
+    std::string anahtar;
+    std::string yol;
+    Tur tur;
+};
+
+struct FormTanimi {
+    std::string pencere_adi;  // toplevel path prefix, a counter is appended
+    std::string baslik;
+    std::string kaydet_metni;
+    // Whether "Temizle" reaches the action's other entry.
+    bool islem_digeri_temizlenir = false;
+    // The edit window's old texts: choosing "DİĞER" brings back a free text.
+    std::optional<std::string> eski_olay_tipi, eski_islem;
+};
+
+struct Form;
+using Kaydet = std::function<void(Form&)>;
+
+struct Form {
+    ui::AnaPencere& p;
+    std::string top;
+    std::vector<FormAlani> entries;  // in the order the form is built
+    std::array<std::string, 3> uyari_degiskenleri;
+    FormTanimi tanim;
+
+    std::string w(std::string_view ad) const { return top + std::string(ad); }
+
+    // Shows the other row of a box and focuses its entry, or empties and
+    // hides it, as the box's text is "DİĞER" or not.
+    void olay_tipi_changed();
+    void islem_changed();
+
+    void kutuyu_ayarla(std::string_view kutu, std::string_view deger);
+    void diger_satiri_goster(std::string_view kutu, std::string_view metin);
+    void yaz(std::string_view entry, std::string_view metin);
+    void uyari_isaretle(std::size_t i, bool isaretli);
+
+    FormDegerleri oku() const;
+
+    // Focus to the window and a local grab on it.
+    void odaklan_ve_kilitle();
+    void kapat();
+};
+
+// Builds the form in a new toplevel over the main window; the save button
+// runs kaydet. The form lives as long as its window.
+std::shared_ptr<Form> form_kur(ui::AnaPencere& p, FormTanimi tanim, Kaydet kaydet);
+
+// Empties the fields held in a widget map; readonly boxes keep their choice.
+void formu_temizle(tk::Interp& tcl, const std::vector<FormAlani>& entries);
+
+// Fills name and class from the student directory for the typed number.
+void on_ogrenci_no_change(Form& f);
+
+}  // namespace forms

@@ -1,0 +1,106 @@
+#include "ui/forms/kurallar.h"
+
+#include <algorithm>
+
+#include "text/text.h"
+
+namespace forms {
+
+bool secenek_mi(Secenekler secenekler, std::string_view metin) {
+    return std::find(secenekler.begin(), secenekler.end(), metin) != secenekler.end();
+}
+
+std::string alan(const store::Kayit& kayit, std::size_t konum) {
+    return konum < kayit.size() ? kayit[konum] : std::string();
+}
+
+std::string secim_degeri(std::string_view kutu, std::string_view diger) {
+    std::string deger = text::trim(kutu);
+    if (deger != DIGER) return deger;
+    std::string serbest = text::trim(diger);
+    return serbest.empty() ? deger : serbest;
+}
+
+std::string bayrak(bool isaretli) { return isaretli ? "1" : ""; }
+
+YeniKayit yeni_kayit_degerleri(const FormDegerleri& d) {
+    return YeniKayit{text::trim(d.ogrenci_no), text::trim(d.adi_soyadi),
+                     text::trim(d.sinif),      secim_degeri(d.olay_tipi, d.diger_olay),
+                     text::trim(d.aciklama),   secim_degeri(d.islem, d.diger_islem),
+                     bayrak(d.uyarilar[0]),    bayrak(d.uyarilar[1]),
+                     bayrak(d.uyarilar[2])};
+}
+
+store::Kayit duzenlenmis_kayit(const store::Kayit& eski_kayit, const FormDegerleri& d) {
+    YeniKayit y = yeni_kayit_degerleri(d);
+    return store::Kayit{alan(eski_kayit, ID),
+                        y.ogrenci_no,
+                        y.adi_soyadi,
+                        y.sinif,
+                        alan(eski_kayit, TARIH),
+                        y.olay_tipi,
+                        y.aciklama,
+                        y.islem,
+                        y.u1,
+                        y.u2,
+                        y.u3};
+}
+
+OnDegerler duzenleme_on_degerleri(const store::Kayit& eski_kayit) {
+    OnDegerler o;
+    o.ogrenci_no = alan(eski_kayit, OGRENCI_NO);
+    o.adi_soyadi = alan(eski_kayit, ADI_SOYADI);
+    o.sinif = alan(eski_kayit, SINIF);
+    o.aciklama = alan(eski_kayit, ACIKLAMA);
+    std::string olay = alan(eski_kayit, OLAY_TIPI);
+    std::string islem = alan(eski_kayit, ISLEM);
+    o.olay_tipi = secenek_mi(olay_tipi_secenekler, olay) ? olay : olay_tipi_secenekler[0];
+    o.islem = secenek_mi(islem_secenekler, islem) ? islem : islem_secenekler[0];
+    o.olay_diger_acik = o.olay_tipi == DIGER;
+    o.islem_diger_acik = o.islem == DIGER;
+    for (std::size_t i = 0; i < 3; ++i) o.uyarilar[i] = alan(eski_kayit, UYARI1 + i) == "1";
+    return o;
+}
+
+std::optional<std::string> digere_donen(std::string_view eski_deger, Secenekler secenekler) {
+    if (secenek_mi(secenekler, eski_deger)) return std::nullopt;
+    return std::string(eski_deger);
+}
+
+bool kaydi_degistir(std::vector<store::Kayit>& kayitlar, std::string_view id,
+                    const store::Kayit& yeni) {
+    for (auto& k : kayitlar) {
+        if (alan(k, ID) == id) {
+            k = yeni;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::set<std::string> silinecek_idler(const std::vector<store::Kayit>& secili_satirlar) {
+    std::set<std::string> idler;
+    for (const auto& satir : secili_satirlar)
+        if (!satir.empty()) idler.insert(satir[ID]);
+    return idler;
+}
+
+std::vector<store::Kayit> kalan_kayitlar(const std::vector<store::Kayit>& kayitlar,
+                                         const std::set<std::string>& silinecek) {
+    std::vector<store::Kayit> kalan;
+    kalan.reserve(kayitlar.size());
+    for (const auto& k : kayitlar)
+        if (!silinecek.contains(alan(k, ID))) kalan.push_back(k);
+    return kalan;
+}
+
+std::string silme_sorusu(std::size_t adet) {
+    return "Seçili " + std::to_string(adet) + " kaydı silmek istediğinizden emin misiniz?";
+}
+
+const store::Ogrenci* ogrenci_bul(const store::OgrenciDict& dict, std::string_view no) {
+    auto it = dict.find(text::trim(no));
+    return it == dict.end() ? nullptr : &it->second;
+}
+
+}  // namespace forms

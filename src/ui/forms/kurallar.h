@@ -1,0 +1,95 @@
+// The record form's rules, kept apart from Tk: option lists, the "DİĞER"
+// value rule, flags, the edit window's pre-fill, and the changes that edit
+// and delete make to the list of records.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/csv.h"
+#include "store/ogrenci.h"
+
+namespace forms {
+
+inline constexpr std::string_view DIGER = "DİĞER";
+
+inline constexpr std::array<std::string_view, 5> olay_tipi_secenekler{
+    "KILIK-KIYAFET", "GEÇ GELME", "DERS RUDODEDIİ", "DERS ARAÇ-GEREÇ", "DİĞER"};
+inline constexpr std::array<std::string_view, 5> islem_secenekler{
+    "UYARI", "VELİYE BİLGİ", "GÖRÜŞME", "RUDODEDI KURULU", "DİĞER"};
+
+using Secenekler = std::span<const std::string_view>;
+
+// Record positions behind the form's fields.
+inline constexpr std::size_t ID = 0, OGRENCI_NO = 1, ADI_SOYADI = 2, SINIF = 3, TARIH = 4,
+                             OLAY_TIPI = 5, ACIKLAMA = 6, ISLEM = 7, UYARI1 = 8;
+
+// Exact comparison, no case folding.
+bool secenek_mi(Secenekler secenekler, std::string_view metin);
+
+// The field at a position, the empty text when the record is shorter.
+std::string alan(const store::Kayit& kayit, std::size_t konum);
+
+// The saved value of a selection box: its trimmed text; for "DİĞER" the
+// other entry's trimmed text, or "DİĞER" itself when that is empty.
+std::string secim_degeri(std::string_view kutu, std::string_view diger);
+
+// "1" for a ticked warning box, else the empty text.
+std::string bayrak(bool isaretli);
+
+// What the form's widgets hold, as read on save.
+struct FormDegerleri {
+    std::string ogrenci_no, adi_soyadi, sinif;
+    std::string olay_tipi, diger_olay;
+    std::string islem, diger_islem;
+    std::string aciklama;
+    std::array<bool, 3> uyarilar{};
+};
+
+// The six texts handed to the append, in its order, and the three flags.
+struct YeniKayit {
+    std::string ogrenci_no, adi_soyadi, sinif, olay_tipi, aciklama, islem;
+    std::string u1, u2, u3;
+};
+YeniKayit yeni_kayit_degerleri(const FormDegerleri& d);
+
+// The edited record: eleven texts, identifier and date from the old row.
+store::Kayit duzenlenmis_kayit(const store::Kayit& eski_kayit, const FormDegerleri& d);
+
+// How the edit window starts from the selected row.
+struct OnDegerler {
+    std::string ogrenci_no, adi_soyadi, sinif, aciklama;
+    std::string olay_tipi, islem;  // the boxes' choices
+    bool olay_diger_acik = false, islem_diger_acik = false;
+    std::array<bool, 3> uyarilar{};
+};
+OnDegerler duzenleme_on_degerleri(const store::Kayit& eski_kayit);
+
+// What the other entry takes when the user chooses "DİĞER" in the edit
+// window: the field's old text when it is none of the box's options.
+std::optional<std::string> digere_donen(std::string_view eski_deger, Secenekler secenekler);
+
+// Replaces the first record carrying the identifier; false when none does.
+// A record without fields counts as having the empty identifier.
+bool kaydi_degistir(std::vector<store::Kayit>& kayitlar, std::string_view id,
+                    const store::Kayit& yeni);
+
+// Identifiers of the selected rows; a row without values adds none.
+std::set<std::string> silinecek_idler(const std::vector<store::Kayit>& secili_satirlar);
+
+// The records whose identifier is not to be deleted, in file order.
+std::vector<store::Kayit> kalan_kayitlar(const std::vector<store::Kayit>& kayitlar,
+                                         const std::set<std::string>& silinecek);
+
+std::string silme_sorusu(std::size_t adet);
+
+// The student directory entry for a typed number (trimmed first).
+const store::Ogrenci* ogrenci_bul(const store::OgrenciDict& dict, std::string_view no);
+
+}  // namespace forms
