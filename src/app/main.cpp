@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -68,15 +69,7 @@ int main(int, char** argv) {
     try {
         ui::ana_uygulama(pencere);
     } catch (const std::exception& e) {
-        try {
-            tcl->call({"eval", "destroy", tcl->call_obj({"winfo", "children", "."})});
-            tcl->call({"wm", "withdraw", "."});
-            tcl->message_box("error", "Hata",
-                             std::string("Beklenmeyen bir hata oluştu:\n") + e.what(), "ok",
-                             ".");
-            tcl->call({"destroy", "."});
-        } catch (const std::exception&) {
-        }
+        std::fprintf(stderr, "rudodedi: %s\n", e.what());
     }
     return 0;
 }

@@ -1,13 +1,14 @@
 #include "store/depo.h"
 
-#include "store/dosya.h"
-
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <uuid/uuid.h>
 
 #include <cerrno>
 #include <ctime>
-#include <fstream>
+
+#include "store/dosya.h"
 
 namespace store {
 namespace fs = std::filesystem;
@@ -43,7 +44,7 @@ const std::string& baslik_satiri() {
 
 std::string bugun_metni() {
     std::time_t t = std::time(nullptr);
-    std::tm tm {};
+    std::tm tm{};
     localtime_r(&t, &tm);
     char buf[40];
     std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900);
@@ -59,9 +60,14 @@ std::string yeni_uuid() {
 }
 
 void hata_logla(std::string_view etiket, std::string_view e) {
-    std::ofstream log(std::string(LOG_ISMI), std::ios::app | std::ios::binary);
-    if (log) log << etiket << ' ' << e << '\n' << std::flush;
-    if (!log) throw LogHatasi(sistem_mesaji(errno ? errno : EIO, fs::path(LOG_ISMI)));
+    std::string line = std::string(etiket) + ' ' + std::string(e) + '\n';
+    int fd = ::open(std::string(LOG_ISMI).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) throw LogHatasi(sistem_mesaji(errno, fs::path(LOG_ISMI)));
+    ssize_t w = ::write(fd, line.data(), line.size());
+    int err = errno;
+    ::close(fd);
+    if (w != static_cast<ssize_t>(line.size()))
+        throw LogHatasi(sistem_mesaji(w < 0 ? err : EIO, fs::path(LOG_ISMI)));
 }
 
 Depo::Depo(fs::path kullanici_belge, Kutular& kutular)
@@ -88,8 +94,7 @@ void Depo::dosyayi_olustur() {
 Okuma Depo::verileri_oku() {
     Okuma sonuc;
     struct stat st {};
-    if (::stat(DOSYA_ADI.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
-        return sonuc;
+    if (::stat(DOSYA_ADI.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return sonuc;
     try {
         std::vector<Kayit> rows = csv_coz(dosyayi_oku(DOSYA_ADI));
         if (!rows.empty()) rows.erase(rows.begin());
@@ -157,4 +162,3 @@ void Depo::yarim_kalanlari_temizle() {
 }
 
 }  // namespace store
-

@@ -2,10 +2,6 @@
 // boxes, and a fixture that builds the real main window under a display.
 #pragma once
 
-#include "store/depo.h"
-#include "tk/tcl.h"
-#include "ui/main/ana_pencere.h"
-
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -14,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "store/depo.h"
+#include "tk/tcl.h"
+#include "ui/main/ana_pencere.h"
+
 namespace rdtest {
 
 namespace fs = std::filesystem;
@@ -21,12 +21,12 @@ namespace fs = std::filesystem;
 // A fresh folder under /tmp, removed with its content at the end; while it
 // lives it is the working directory, so the error log is written into it.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     const fs::path& path() const { return path_; }
 
-private:
+  private:
     fs::path path_;
     fs::path old_cwd_;
 };
@@ -45,7 +45,7 @@ struct Kutu {
 
 // Records the store's boxes instead of showing them.
 class RecordingBoxes : public store::Kutular {
-public:
+  public:
     void hata(std::string_view baslik, std::string_view metin) override;
     std::vector<Kutu> shown;
 };
@@ -56,7 +56,7 @@ tk::Interp& tcl();
 // Replaces tk_messageBox while it lives: every box is recorded and answered
 // from `answers` (then "ok", or "yes" for a question).
 class MessageBoxes {
-public:
+  public:
     MessageBoxes();
     ~MessageBoxes();
     std::vector<Kutu> shown;
@@ -66,7 +66,7 @@ public:
 // Builds the real main window over a register with the given content (none:
 // no record file) in a fresh home folder.
 class MainWindowTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override;
     void open_with(const std::optional<std::string>& register_content);
 

@@ -150,7 +150,17 @@ void AnaPencere::kur() {
 }
 
 void ana_uygulama(AnaPencere& p) {
-    p.kur();
+    try {
+        p.kur();
+    } catch (const std::exception& e) {
+        tk::Interp& tcl = p.tcl;
+        tcl.call({"eval", "destroy", tcl.call_obj({"winfo", "children", p.root})});
+        tcl.call({"wm", "withdraw", p.root});
+        tcl.message_box("error", "Hata", std::string("Beklenmeyen bir hata oluştu:\n") + e.what(),
+                        "ok", p.root);
+        tcl.call({"destroy", p.root});
+        return;
+    }
     p.tcl.main_loop();
 }
 

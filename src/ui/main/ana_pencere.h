@@ -61,6 +61,8 @@ void verileri_guncelle(AnaPencere& p, std::string_view filtre_anahtar = {},
 void filtrele_komut(AnaPencere& p);
 
 // Builds the main window, fills it and runs the event loop until it closes.
+// A failure while the window is built or filled shows the box "Hata" over a
+// hidden main window, which is then destroyed.
 void ana_uygulama(AnaPencere& p);
 
 }  // namespace ui

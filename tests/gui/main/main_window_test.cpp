@@ -1,17 +1,242 @@
+#include <algorithm>
+
+#include "store/dosya.h"
 #include "support/gui_fixture.h"
 
 namespace rdtest {
 namespace {
 
 using MainWindow = MainWindowTest;
+using Rows = std::vector<std::string>;
 
-TEST_F(MainWindow, TypingFiltersByName) {
-    open_with(register_text({{"1", "12", "Ali Veli", "9-A", "05-03-2024", "GEÇ GELME"},
-                             {"2", "112", "Ayşe Kaya", "9-B", "06-03-2024", "KILIK-KIYAFET"},
-                             {"3", "7", "Ali Can", "10-A", "07-03-2024", "DİĞER"}}));
-    EXPECT_EQ(column(0), (std::vector<std::string>{"1", "2", "3"}));
+int num(const std::string& s) { return std::stoi(s); }
+
+const std::vector<store::Kayit> kayitlar{
+    {"1", "12", "Ali Veli", "9-A", "05-03-2024", "GEÇ GELME", "", "UYARI", "1", "", ""},
+    {"2", "112", "ALİ Kaya", "9-B", "06-03-2024", "KILIK-KIYAFET", "", "", "", "", ""},
+    {"3", "7", "Ayşe Işık", "10-A", "07-03-2024", "DİĞER 12", "", "", "", "", ""},
+    {"4", "312"},
+    {},
+};
+
+TEST_F(MainWindow, LooksAsDesigned) {
+    open_with(register_text(kayitlar));
+    tk::Interp& t = tcl();
+    EXPECT_EQ(t.call({"wm", "title", "."}), "MERZAL v6 (Takvimli Filtre)");
+    EXPECT_EQ(t.call({".baslik", "cget", "-text"}), "Rudodedi Kayıtları ve Raporlama");
+    EXPECT_EQ(t.items(t.call_obj({".baslik", "cget", "-font"})), (Rows{"Helvetica", "16", "bold"}));
+
+    // The filter row, in pack order with side and padding.
+    std::vector<Rows> filter_row;
+    for (const auto& w : t.items(t.call_obj({"pack", "slaves", ".filtre"}))) {
+        std::string cls = t.call({"winfo", "class", w});
+        std::string label =
+            cls == "TCombobox" || cls == "TEntry" ? cls : t.call({w, "cget", "-text"});
+        tk::Obj info = t.call_obj({"pack", "info", w});
+        filter_row.push_back({label, t.call({"dict", "get", info, "-side"}),
+                              t.call({"dict", "get", info, "-padx"})});
+    }
+    EXPECT_EQ(filter_row, (std::vector<Rows>{{"Arama Alanı:", "left", "0 5"},
+                                             {"TCombobox", "left", "5"},
+                                             {"🔍 Anahtar Kelime:", "left", "10 5"},
+                                             {"TEntry", "left", "5"},
+                                             {"📅 Tarihe Göre Filtrele", "left", "15"},
+                                             {"📊 Olay Özeti/Rapor", "left", "15"},
+                                             {"📤 Kayıtları Dışa Aktar", "right", "5"},
+                                             {"📥 Excel'den İçe Aktar", "right", "5"}}));
+    EXPECT_EQ(t.call({pencere->arama_alani_combo, "get"}), "Adı Soyadı");
+    EXPECT_EQ(t.items(t.call_obj({pencere->arama_alani_combo, "cget", "-values"})),
+              (Rows{"Adı Soyadı", "Öğrenci No", "Olay Tipi"}));
+    EXPECT_EQ(t.call({pencere->arama_alani_combo, "cget", "-state"}), "readonly");
+    EXPECT_EQ(t.call({pencere->arama_alani_combo, "cget", "-width"}), "15");
+    EXPECT_EQ(t.call({pencere->arama_entry, "cget", "-width"}), "30");
+
+    Rows buttons;
+    for (const auto& w : t.items(t.call_obj({"pack", "slaves", ".butonlar"})))
+        buttons.push_back(t.call({w, "cget", "-text"}));
+    EXPECT_EQ(buttons, (Rows{"➕ Yeni Kayıt Ekle", "📝 Seçili Kaydı Düzenle",
+                             "🗑️ Seçili Kaydı Sil", "🔄 Tüm Kayıtları Göster/Yenile"}));
+
+    const std::string& tree = pencere->tree;
+    EXPECT_EQ(t.call({tree, "cget", "-show"}), "headings");
+    EXPECT_EQ(t.call({tree, "cget", "-selectmode"}), "extended");
+    std::vector<Rows> columns;
+    std::vector<int> extra;  // a window wider than the columns shares its slack evenly
+    Rows names = t.items(t.call_obj({tree, "cget", "-columns"}));
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& c = names[i];
+        columns.push_back({c, t.call({tree, "heading", c, "-text"}),
+                           t.call({tree, "column", c, "-anchor"}),
+                           t.call({tree, "heading", c, "-command"})});
+        extra.push_back(num(t.call({tree, "column", c, "-width"})) - ui::GENISLIKLER[i]);
+    }
+    EXPECT_EQ(columns, (std::vector<Rows>{{"ID", "ID", "center", ""},
+                                          {"Öğrenci No", "Öğrenci No", "center", ""},
+                                          {"Adı Soyadı", "Adı Soyadı", "center", ""},
+                                          {"Sınıf", "Sınıf", "center", ""},
+                                          {"Tarih", "Tarih", "center", ""},
+                                          {"Olay Tipi", "Olay Tipi", "center", ""},
+                                          {"Açıklama", "Açıklama", "center", ""},
+                                          {"İşlem", "İşlem", "center", ""},
+                                          {"1. Uyarı", "1. Uyarı", "center", ""},
+                                          {"2. Uyarı", "2. Uyarı", "center", ""},
+                                          {"3. Uyarı", "3. Uyarı", "center", ""}}));
+    EXPECT_EQ(ui::GENISLIKLER,
+              (std::array<int, 11>{100, 80, 150, 60, 80, 120, 250, 150, 60, 60, 60}));
+    auto [lo, hi] = std::minmax_element(extra.begin(), extra.end());
+    EXPECT_GE(*lo, 0);
+    EXPECT_LE(*hi - *lo, 1);
+    EXPECT_EQ(t.items(t.call_obj({"pack", "slaves", ".liste"})), (Rows{".liste.kaydirma", tree}));
+    EXPECT_EQ(t.call({".liste.kaydirma", "cget", "-orient"}), "vertical");
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(MainWindow, EveryWidgetOfBothRowsIsInsideTheWindowAtStart) {
+    open_with(std::nullopt);
+    tk::Interp& t = tcl();
+    int root_x = num(t.call({"winfo", "rootx", "."}));
+    int root_w = num(t.call({"winfo", "width", "."}));
+    int screen = num(t.call({"winfo", "screenwidth", "."}));
+    EXPECT_GE(root_w, 1150);
+    EXPECT_LE(root_w, screen);
+    EXPECT_EQ(t.call({"winfo", "height", "."}), "600");
+    for (const char* row : {".filtre", ".butonlar"})
+        for (const auto& w : t.items(t.call_obj({"pack", "slaves", row}))) {
+            int x = num(t.call({"winfo", "rootx", w}));
+            int width = num(t.call({"winfo", "width", w}));
+            EXPECT_GE(x, root_x) << w;
+            EXPECT_LE(x + width, root_x + root_w) << w;
+            EXPECT_GE(width, num(t.call({"winfo", "reqwidth", w}))) << w << " is squeezed";
+        }
+    EXPECT_EQ(t.call({"wm", "resizable", "."}), "1 1");
+}
+
+TEST_F(MainWindow, FirstStartWithoutRegister) {
+    open_with(std::nullopt);
+    EXPECT_TRUE(shown_rows().empty());
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_FALSE(fs::exists(depo->DOSYA_ADI));
+}
+
+TEST_F(MainWindow, ShowsEveryRecordInFileOrder) {
+    open_with(register_text(kayitlar));
+    auto rows = shown_rows();
+    ASSERT_EQ(rows.size(), 5u);
+    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], kayitlar[i]);
+}
+
+TEST_F(MainWindow, KeywordAndSearchField) {
+    open_with(register_text(kayitlar));
     type_keys(pencere->arama_entry, "ali");
-    EXPECT_EQ(column(0), (std::vector<std::string>{"1", "3"}));
+    EXPECT_EQ(column(0), (Rows{"1", "2"}));  // ALİ lower-cases to ali + U+0307
+
+    tcl().call({pencere->arama_entry, "delete", 0, "end"});
+    choose_search_field("Öğrenci No");
+    EXPECT_EQ(column(0).size(), 5u);
+    type_keys(pencere->arama_entry, "12");
+    EXPECT_EQ(column(0), (Rows{"1", "2", "4"}));
+    choose_search_field("Olay Tipi");  // 12 applied to the incident type at once
+    EXPECT_EQ(column(0), (Rows{"3"}));
+}
+
+TEST_F(MainWindow, TurkishKeywordTypedWithBlanks) {
+    open_with(register_text(kayitlar));
+    tk::Interp& t = tcl();
+    t.call({pencere->arama_entry, "insert", 0, " IŞIK "});
+    key(pencere->arama_entry, "End");
+    EXPECT_TRUE(column(0).empty());  // işik is not işık
+    t.call({pencere->arama_entry, "delete", 0, "end"});
+    t.call({pencere->arama_entry, "insert", 0, "işık"});
+    key(pencere->arama_entry, "Return");
+    EXPECT_EQ(column(0), (Rows{"3"}));
+}
+
+TEST_F(MainWindow, RefreshButtonShowsAllAndKeepsTheKeyword) {
+    open_with(register_text(kayitlar));
+    tk::Interp& t = tcl();
+    type_keys(pencere->arama_entry, "ayse");
+    EXPECT_TRUE(column(0).empty());
+    t.call({pencere->arama_entry, "delete", 0, "end"});
+    t.call({pencere->arama_entry, "insert", 0, "Ayşe"});
+    key(pencere->arama_entry, "Left");
+    EXPECT_EQ(column(0), (Rows{"3"}));
+
+    // A new record appears on refresh; the keyword stays but is not applied.
+    write_file(depo->DOSYA_ADI, register_text({kayitlar[0], kayitlar[2], {"9", "1", "Yeni"}}));
+    t.call({".butonlar.yenile", "invoke"});
+    EXPECT_EQ(column(0), (Rows{"1", "3", "9"}));
+    EXPECT_EQ(t.call({pencere->arama_entry, "get"}), "Ayşe");
+    key(pencere->arama_entry, "Right");  // a key that changes nothing applies it again
+    EXPECT_EQ(column(0), (Rows{"3"}));
+}
+
+TEST_F(MainWindow, NoRowIsSelectedAfterARefresh) {
+    open_with(register_text(kayitlar));
+    tk::Interp& t = tcl();
+    t.call({pencere->tree, "selection", "set", t.call_obj({pencere->tree, "children", ""})});
+    ASSERT_FALSE(t.call({pencere->tree, "selection"}).empty());
+    key(pencere->arama_entry, "Shift_L");
+    EXPECT_EQ(t.call({pencere->tree, "selection"}), "");
+}
+
+TEST_F(MainWindow, UnreadableRegisterShowsTheBoxThenWorks) {
+    const std::string latin5 = "ID,Adı\r\n1,\xd6\xf0renci\r\n";
+    open_with(latin5);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    const Kutu& box = boxes.shown[0];
+    EXPECT_EQ(box.title, "CSV Okuma Hatası");
+    EXPECT_EQ(box.icon, "error");
+    EXPECT_EQ(box.parent, ".");
+    EXPECT_EQ(box.log_then, "");
+    EXPECT_TRUE(shown_rows().empty());
+    std::string log = read_file("hata_log.txt");
+    EXPECT_EQ(log.rfind("[CSV OKUMA HATASI] ", 0), 0u);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1);
+
+    // Every refresh shows it again; the register is never touched.
+    key(pencere->arama_entry, "a");
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(read_file(depo->DOSYA_ADI), latin5);
+}
+
+TEST_F(MainWindow, TclSyntaxAndEmojiShownAndWrittenBackUnchanged) {
+    const std::vector<store::Kayit> hostile{
+        {"[exec touch /tmp/rd-main-x]", "$env(HOME)", "{", "\\", "05-03-2024", "%s%n",
+         "satır 1\nsatır 2 😀👍🏽", "🗑️", "1", "", ""},
+        {"}", "\"", "a,b", " ", "", "$HOME;rm -rf ~", "'; DROP", "\t", "", "1", ""}};
+    const std::string content = register_text(hostile);
+    open_with(content);
+    auto rows = shown_rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], hostile[0]);
+    EXPECT_EQ(rows[1], hostile[1]);
+    EXPECT_FALSE(fs::exists("/tmp/rd-main-x"));
+
+    // Screen to file: the shown values written back give the same bytes.
+    ASSERT_TRUE(depo->tum_verileri_yaz({rows[0], rows[1]}));
+    EXPECT_EQ(read_file(depo->DOSYA_ADI), content);
+
+    // Typed emoji reach the filter intact.
+    tcl().call({pencere->arama_entry, "insert", 0, "😀👍🏽"});
+    choose_search_field("Olay Tipi");
+    EXPECT_TRUE(column(0).empty());
+    tcl().call({pencere->arama_entry, "delete", 0, "end"});
+    tcl().call({pencere->arama_entry, "insert", 0, "%S%N"});
+    key(pencere->arama_entry, "End");
+    EXPECT_EQ(column(0), (Rows{"[exec touch /tmp/rd-main-x]"}));
+}
+
+TEST_F(MainWindow, ButtonsCallTheirCommands) {
+    open_with(std::nullopt);
+    Rows called;
+    auto rec = [&](std::string name) { return [&called, name] { called.push_back(name); }; };
+    pencere->komutlar =
+        ui::Komutlar{rec("tarih"),   rec("rapor"), rec("disa"), rec("ice"), rec("yeni"),
+                     rec("duzenle"), rec("sil"),   {},          {},         {}};
+    for (const char* b : {".filtre.tarih", ".filtre.rapor", ".filtre.disa", ".filtre.ice",
+                          ".butonlar.yeni", ".butonlar.duzenle", ".butonlar.sil"})
+        tcl().call({b, "invoke"});
+    EXPECT_EQ(called, (Rows{"tarih", "rapor", "disa", "ice", "yeni", "duzenle", "sil"}));
 }
 
 }  // namespace

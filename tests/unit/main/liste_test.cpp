@@ -20,7 +20,7 @@ Kayit rec(std::string id, std::string no, std::string ad, std::string tarih = ""
 }
 
 TEST(KeywordFilter, TurkishLowerCasing) {
-    const std::vector<Kayit> rows{rec("1", "1", "ALİ"),  rec("2", "2", "Ali"),
+    const std::vector<Kayit> rows{rec("1", "1", "ALİ"),   rec("2", "2", "Ali"),
                                   rec("3", "3", "ALİYE"), rec("4", "4", "Işık"),
                                   rec("5", "5", "IŞIK"),  rec("6", "6", "ışık")};
     struct Case {
@@ -32,7 +32,7 @@ TEST(KeywordFilter, TurkishLowerCasing) {
         {"aliye", {}},               // the combining dot sits between i and y
         {"ALİ", {"1", "3"}},         // the key ends in the combining dot
         {"IŞIK", {"5"}},             // işik, never işık
-        {"ışık", {"6"}},                 // Işık lower-cases to işık
+        {"ışık", {"6"}},             // Işık lower-cases to işık
         {"   ", {"1", "2", "3", "4", "5", "6"}},
         {"\u00a0ali\u3000", {"1", "2", "3"}},
     };
@@ -42,8 +42,8 @@ TEST(KeywordFilter, TurkishLowerCasing) {
 
 TEST(KeywordFilter, SearchedField) {
     const std::vector<Kayit> rows{rec("a", "112", "x", "", "GEÇ GELME"),
-                                  rec("b", "312", "y", "", "DİĞER 12"),
-                                  rec("c", "7", "z 12"), Kayit{"d", "12"}, Kayit{}};
+                                  rec("b", "312", "y", "", "DİĞER 12"), rec("c", "7", "z 12"),
+                                  Kayit{"d", "12"}, Kayit{}};
     EXPECT_EQ(passing(rows, ListeFiltresi("12", "Öğrenci No", {}, {})),
               (std::vector<std::string>{"a", "b", "d"}));
     EXPECT_EQ(passing(rows, ListeFiltresi("12", "Olay Tipi", {}, {})),
@@ -56,12 +56,15 @@ TEST(KeywordFilter, SearchedField) {
 }
 
 TEST(DateFilter, RangeIncludesBothEndsAndUnreadableDates) {
-    const std::vector<Kayit> rows{
-        rec("1", "", "", "01-03-2024"), rec("2", "", "", "31-03-2024"),
-        rec("3", "", "", "29-02-2024"), rec("4", "", "", "01-04-2024"),
-        rec("5", "", "", "2024-03-15"), rec("6", "", "", "15-03-2024 "),
-        Kayit{"7", "", ""},             rec("8", "", "", " 5-3-2024"),
-        rec("9", "", "", "31-02-2024")};
+    const std::vector<Kayit> rows{rec("1", "", "", "01-03-2024"),
+                                  rec("2", "", "", "31-03-2024"),
+                                  rec("3", "", "", "29-02-2024"),
+                                  rec("4", "", "", "01-04-2024"),
+                                  rec("5", "", "", "2024-03-15"),
+                                  rec("6", "", "", "15-03-2024 "),
+                                  Kayit{"7", "", ""},
+                                  rec("8", "", "", " 5-3-2024"),
+                                  rec("9", "", "", "31-02-2024")};
     auto t = ui::tarih_parse;
     EXPECT_EQ(passing(rows, ListeFiltresi("", "", t("01-03-2024"), t("31-03-2024"))),
               (std::vector<std::string>{"1", "2", "5", "6", "7", "8", "9"}));

@@ -31,14 +31,14 @@ TEST(CsvRead, Rows) {
     const Case cases[] = {
         {"", {}},
         {"a,b\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}},
-        {"a,b\nc,d", {{"a", "b"}, {"c", "d"}}},         // no line end at the end
-        {"a\rb\r", {{"a"}, {"b"}}},                     // lone CR ends a row
-        {"a\r\n\r\nb\r\n", {{"a"}, {}, {"b"}}},         // a blank line: no fields
-        {"\"a\r\nb\",c\r\n", {{"a\nb", "c"}}},          // CR LF inside quotes
-        {"\"a\rb\"\r\n", {{"a\nb"}}},                   // lone CR inside quotes
-        {"\"a\"\"b\"\r\n", {{"a\"b"}}},                 // doubled quote
-        {"\"ab\"cd,e\r\n", {{"abcd", "e"}}},            // text after the closing quote
-        {"ab\"c\"d\r\n", {{"ab\"c\"d"}}},               // quote inside an unquoted field
+        {"a,b\nc,d", {{"a", "b"}, {"c", "d"}}},          // no line end at the end
+        {"a\rb\r", {{"a"}, {"b"}}},                      // lone CR ends a row
+        {"a\r\n\r\nb\r\n", {{"a"}, {}, {"b"}}},          // a blank line: no fields
+        {"\"a\r\nb\",c\r\n", {{"a\nb", "c"}}},           // CR LF inside quotes
+        {"\"a\rb\"\r\n", {{"a\nb"}}},                    // lone CR inside quotes
+        {"\"a\"\"b\"\r\n", {{"a\"b"}}},                  // doubled quote
+        {"\"ab\"cd,e\r\n", {{"abcd", "e"}}},             // text after the closing quote
+        {"ab\"c\"d\r\n", {{"ab\"c\"d"}}},                // quote inside an unquoted field
         {"\"open,\r\nstill\r\n", {{"open,\nstill\n"}}},  // open at the end of the file
         {" a , b \r\n", {{" a ", " b "}}},
         {"a,\r\n", {{"a", ""}}},
@@ -50,10 +50,8 @@ TEST(CsvRead, Rows) {
 }
 
 TEST(CsvRead, WrittenRowsReadBack) {
-    const std::vector<Kayit> rows{{"1", "a,b", "\"q\"", " s ", "x\ny", "", "😀"},
-                                  {},
-                                  {""},
-                                  {"[x]", "$y", "{", "\\", "%s%n"}};
+    const std::vector<Kayit> rows{
+        {"1", "a,b", "\"q\"", " s ", "x\ny", "", "😀"}, {}, {""}, {"[x]", "$y", "{", "\\", "%s%n"}};
     std::string file;
     for (const auto& r : rows) store::csv_satir_ekle(file, r);
     EXPECT_EQ(store::csv_coz(file), rows);

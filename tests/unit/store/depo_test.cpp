@@ -1,14 +1,13 @@
 #include "store/depo.h"
 
-#include "store/dosya.h"
-#include "support/gui_fixture.h"
-
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <regex>
+
+#include "store/dosya.h"
+#include "support/gui_fixture.h"
 
 namespace rdtest {
 namespace {
@@ -16,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class Store : public ::testing::Test {
-protected:
+  protected:
     Store() : data(dir.path() / "veri") { fs::create_directory(data); }
     store::Depo depo_at(const fs::path& folder) { return store::Depo(folder, boxes); }
     std::string log() { return fs::exists("hata_log.txt") ? read_file("hata_log.txt") : ""; }
@@ -57,7 +56,8 @@ TEST_F(Store, PlainFileInPlaceOfTheFolderIsKept) {
     EXPECT_TRUE(boxes.shown.empty());
     // An append meets the creation failure twice: two boxes, two lines, in order.
     EXPECT_FALSE(d.kayit_ekle_veritabani("1", "a", "b", "c", "d", "e"));
-    ASSERT_EQ(titles(), (std::vector<std::string>{"Dosya Oluşturma Hatası", "Kayıt Ekleme Hatası"}));
+    ASSERT_EQ(titles(),
+              (std::vector<std::string>{"Dosya Oluşturma Hatası", "Kayıt Ekleme Hatası"}));
     EXPECT_EQ(boxes.shown[0].log_then, "");
     std::string e = store::sistem_mesaji(ENOTDIR, k / store::DOSYA_ISMI);
     EXPECT_EQ(boxes.shown[1].log_then, "[DOSYA OLUŞTURMA HATASI] " + e + "\n");
@@ -95,11 +95,10 @@ TEST_F(Store, ReadsNothingWithoutABoxFromMissingOrHeaderOnlyFiles) {
 TEST_F(Store, FirstRowIsDroppedWhateverItHolds) {
     store::Depo d = depo_at(data);
     write_file(d.DOSYA_ADI, "1,Ali\r\n2,Veli\r\n\r\n3,x,y,z,1,2,3,4,5,6,7,8,9\r\n");
-    EXPECT_EQ(d.verileri_oku().kayitlar,
-              (std::vector<store::Kayit>{{"2", "Veli"},
-                                         {},
-                                         {"3", "x", "y", "z", "1", "2", "3", "4", "5", "6", "7",
-                                          "8", "9"}}));
+    EXPECT_EQ(
+        d.verileri_oku().kayitlar,
+        (std::vector<store::Kayit>{
+            {"2", "Veli"}, {}, {"3", "x", "y", "z", "1", "2", "3", "4", "5", "6", "7", "8", "9"}}));
 }
 
 TEST_F(Store, FailedReadShowsBoxThenLogsAndSaysSo) {
@@ -110,7 +109,10 @@ TEST_F(Store, FailedReadShowsBoxThenLogsAndSaysSo) {
     const std::vector<std::function<void()>> broken{
         [&] { write_file(d.DOSYA_ADI, "ID\r\n1,\xd6\xf0renci\r\n"); },  // Turkish in Latin-5
         [&] { write_file(d.DOSYA_ADI, "ID\r\n" + std::string(store::ALAN_SINIRI + 1, 'x')); },
-        [&] { fs::remove(d.DOSYA_ADI); fs::create_directory(d.DOSYA_ADI); },
+        [&] {
+            fs::remove(d.DOSYA_ADI);
+            fs::create_directory(d.DOSYA_ADI);
+        },
     };
     for (const auto& make : broken) {
         boxes.shown.clear();
@@ -204,8 +206,8 @@ TEST_F(Store, AppendCreatesTheFileAndWritesTheRecord) {
         r[0], std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")));
     EXPECT_EQ(r, (store::Kayit{r[0], "12", " Ali ", "9-A", "05-03-2024", "DİĞER", "a\nb", "UYARI",
                                "", "", ""}));
-    EXPECT_EQ(read_file(d.DOSYA_ADI),
-              store::baslik_satiri() + r[0] + ",12, Ali ,9-A,05-03-2024,DİĞER,\"a\nb\",UYARI,,,\r\n");
+    EXPECT_EQ(read_file(d.DOSYA_ADI), store::baslik_satiri() + r[0] +
+                                          ",12, Ali ,9-A,05-03-2024,DİĞER,\"a\nb\",UYARI,,,\r\n");
 }
 
 TEST_F(Store, PendingFlagsKeepTheirValues) {
@@ -242,7 +244,8 @@ TEST_F(Store, UnwritableLogLeavesTheOperationAfterItsBox) {
     boxes.shown.clear();
     store::Depo bad = depo_at(dir.path() / "yok" / "klasor");
     EXPECT_THROW(bad.kayit_ekle_veritabani("", "", "", "", "", ""), store::LogHatasi);
-    ASSERT_EQ(titles(), (std::vector<std::string>{"Dosya Oluşturma Hatası", "Kayıt Ekleme Hatası"}));
+    ASSERT_EQ(titles(),
+              (std::vector<std::string>{"Dosya Oluşturma Hatası", "Kayıt Ekleme Hatası"}));
     EXPECT_NE(boxes.shown[1].message.find("hata_log.txt"), std::string::npos);
 }
 

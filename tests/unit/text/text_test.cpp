@@ -30,8 +30,8 @@ TEST(Lower, DefaultMappingWhateverTheLocale) {
 TEST(Trim, UnicodeWhiteSpaceOnly) {
     const Case cases[] = {
         {"  ali  ", "ali"},
-        {"\t\n\r ali \u00a0", "ali"},         // no-break space is White_Space
-        {"\u3000ali\u2003", "ali"},           // ideographic and em space
+        {"\t\n\r ali \u00a0", "ali"},            // no-break space is White_Space
+        {"\u3000ali\u2003", "ali"},              // ideographic and em space
         {"\u200bali\u200b", "\u200bali\u200b"},  // zero width space is not
         {"a  b", "a  b"},
         {"   ", ""},
@@ -51,9 +51,11 @@ TEST(Nfkd, DecomposesCompatibilityForms) {
 TEST(Utf8, TellsWellFormedFromBroken) {
     EXPECT_TRUE(text::valid_utf8("Işık 😀"));
     EXPECT_TRUE(text::valid_utf8(std::string("a\0b", 3)));
-    EXPECT_EQ(text::first_invalid_utf8("abc\xfc" "def"), 3u);  // Latin-1 ü
-    EXPECT_EQ(text::first_invalid_utf8("\xed\xa0\x80"), 0u);   // a surrogate
-    EXPECT_EQ(text::first_invalid_utf8("\xc0\xaf"), 0u);       // overlong
+    EXPECT_EQ(text::first_invalid_utf8("abc\xfc"
+                                       "def"),
+              3u);                                                   // Latin-1 ü
+    EXPECT_EQ(text::first_invalid_utf8("\xed\xa0\x80"), 0u);         // a surrogate
+    EXPECT_EQ(text::first_invalid_utf8("\xc0\xaf"), 0u);             // overlong
     EXPECT_EQ(text::first_invalid_utf8("0123456789\xe2\x82"), 10u);  // cut short
 }
 
@@ -61,8 +63,8 @@ TEST(Printable, GeneralCategories) {
     EXPECT_TRUE(text::printable(U' '));
     EXPECT_TRUE(text::printable(U'ş'));
     EXPECT_TRUE(text::printable(U'😀'));
-    for (char32_t c : {U'\u00a0', U'\u00ad', U'\u2028', U'\u2029', U'\u200b', U'\ue000',
-                       U'\u0378', U'\u0085', U'\u3000'})
+    for (char32_t c : {U'\u00a0', U'\u00ad', U'\u2028', U'\u2029', U'\u200b', U'\ue000', U'\u0378',
+                       U'\u0085', U'\u3000'})
         EXPECT_FALSE(text::printable(c)) << std::hex << static_cast<unsigned>(c);
 }
 

@@ -1,0 +1,113 @@
+#include <unistd.h>
+
+#include "support/gui_fixture.h"
+
+namespace rdtest {
+namespace {
+
+const std::string samples[] = {
+    "Işık İŞLEM ğüşöç",
+    "😀 emoji 👍🏽 ve 🗑️",
+    std::string("a\0b", 3),
+    "[exec touch /tmp/rd-x]",
+    "$env(HOME) $HOME",
+    "{",
+    "}",
+    "\\",
+    "\"",
+    "%s%n",
+    "a\nb\tc",
+    "",
+};
+
+TEST(Conversion, RoundTripsEveryText) {
+    tk::Interp& t = tcl();
+    for (const auto& s : samples) {
+        tk::Obj o(tk::obj(s));
+        EXPECT_EQ(o.text(), s);
+        // Through a Tcl variable and a string command, as a widget would.
+        EXPECT_EQ(t.call({"set", "::rd_test_v", o}), s);
+        EXPECT_EQ(t.call({"string", "range", o, 0, "end"}), s);
+    }
+}
+
+TEST(Conversion, EmojiAreCharactersToTcl) {
+    tk::Interp& t = tcl();
+    EXPECT_EQ(t.call({"string", "length", "😀"}), "2");  // one surrogate pair in Tcl 8.6
+    EXPECT_EQ(t.call({"string", "toupper", "a😀ı"}), "A😀I");
+    EXPECT_EQ(t.call({"string", "index", "😀x", 2}), "x");
+}
+
+TEST(Conversion, WidgetsKeepTextByteForByte) {
+    tk::Interp& t = tcl();
+    t.call({"ttk::entry", ".rd_test_entry"});
+    t.call({"ttk::treeview", ".rd_test_tree", "-columns", "a"});
+    for (const auto& s : samples) {
+        t.call({".rd_test_entry", "delete", 0, "end"});
+        t.call({".rd_test_entry", "insert", 0, s});
+        EXPECT_EQ(t.call({".rd_test_entry", "get"}), s);
+        std::string item =
+            t.call({".rd_test_tree", "insert", "", "end", "-values", tk::Obj(tk::list_obj({s}))});
+        EXPECT_EQ(t.items(t.call_obj({".rd_test_tree", "item", item, "-values"})),
+                  std::vector<std::string>{s});
+    }
+    t.call({"destroy", ".rd_test_entry", ".rd_test_tree"});
+}
+
+TEST(Calls, WordsAreNeverScript) {
+    tk::Interp& t = tcl();
+    ::unlink("/tmp/rd-x");
+    std::vector<std::string> seen;
+    std::string cmd = t.command([&](const tk::Args& a) { seen = a; });
+    t.call({cmd, "[exec touch /tmp/rd-x]", "$HOME", "{", "\\"});
+    EXPECT_EQ(seen, (std::vector<std::string>{"[exec touch /tmp/rd-x]", "$HOME", "{", "\\"}));
+    t.call({"set", "::rd_test_v", "[exec touch /tmp/rd-x]"});
+    EXPECT_NE(::access("/tmp/rd-x", F_OK), 0);
+    EXPECT_THROW(t.call({"no_such_command_here"}), tk::Error);
+}
+
+TEST(Handlers, AFailureEndsOnlyThatHandler) {
+    tk::Interp& t = tcl();
+    int after = 0;
+    std::string bad = t.command([](const tk::Args&) { throw std::runtime_error("kötü"); });
+    std::string good = t.command([&](const tk::Args&) { ++after; });
+    testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(t.call({bad}));
+    t.call({"after", "idle", bad});
+    t.call({"after", "idle", good});
+    t.call({"update"});
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(after, 1);
+    EXPECT_NE(err.find("kötü"), std::string::npos);
+}
+
+TEST(Handlers, OwnedCommandsGoWithTheirWindow) {
+    tk::Interp& t = tcl();
+    auto state = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = state;
+    t.call({"toplevel", ".rd_test_top"});
+    std::string cmd = t.command([state](const tk::Args&) { ++*state; }, ".rd_test_top");
+    state.reset();
+    t.call({cmd});
+    EXPECT_FALSE(watch.expired());
+    t.call({"destroy", ".rd_test_top"});
+    EXPECT_TRUE(watch.expired());
+    EXPECT_THROW(t.call({cmd}), tk::Error);
+}
+
+TEST(Handlers, AHandlerMayDestroyItsOwnWindow) {
+    tk::Interp& t = tcl();
+    bool ran_to_end = false;
+    t.call({"toplevel", ".rd_test_self"});
+    std::string cmd = t.command(
+        [&t, &ran_to_end, held = std::make_shared<std::string>("state")](const tk::Args&) {
+            t.call({"destroy", ".rd_test_self"});
+            ran_to_end = *held == "state";
+        },
+        ".rd_test_self");
+    t.call({cmd});
+    EXPECT_TRUE(ran_to_end);
+}
+
+}  // namespace
+}  // namespace rdtest
