@@ -1,0 +1,229 @@
+#include "form_helpers.h"
+
+namespace rdtest {
+namespace {
+
+namespace yol = forms::yol;
+using EditRecord = FormsTest;
+
+const store::Kayit kisa{"id-kisa", "7", "Kısa Kayıt"};
+const store::Kayit tam{"id-tam",   " 12 ",    "Ali Veli ", "9-A", "05-03-2024", "GEÇ GELME",
+                       "bir\niki", "GÖRÜŞME", "1",         "x",   "1"};
+const store::Kayit uzun{"id-uzun", "99", "Uzun", "11-C", "06-03-2024", "DİĞER", " açıklama ",
+                        "DİĞER",   "",   "1",    "",     "fazla1",     "fazla2"};
+const store::Kayit serbest{
+    "id-serbest",        "5",  "Serbest", "10-B", "07-03-2024", "Telefon Kullanma", "",
+    "Okul Aile Birliği", " 1", "1 ",      "01"};
+
+TEST_F(EditRecord, NothingSelectedWarnsAndOpensNoWindow) {
+    open(register_text({tam}));
+    EXPECT_EQ(open_edit(), "");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].icon, "warning");
+    EXPECT_EQ(boxes.shown[0].title, "Seçim Yok");
+    EXPECT_EQ(boxes.shown[0].message, "Lütfen düzenlenecek bir kayıt seçin.");
+    EXPECT_EQ(boxes.shown[0].type, "ok");
+}
+
+TEST_F(EditRecord, PrefillsFromTheRowAndSavesElevenFieldsKeepingIdAndDate) {
+    open(register_text({kisa, tam, uzun}));
+    select_rows({1});
+    ASSERT_FALSE(open_edit().empty());
+    EXPECT_EQ(tcl().call({"wm", "title", top}), "KUVRA RUDODEDI - Kayıt Düzenle");
+    EXPECT_EQ(tcl().call({w(yol::kaydet), "cget", "-text"}), "Güncelle ve Kaydet");
+    EXPECT_EQ(tcl().call({"grab", "current"}), top);
+    EXPECT_EQ(tcl().call({"focus"}), top);
+    EXPECT_EQ(get(yol::ogrenci_no), " 12 ");
+    EXPECT_EQ(get(yol::adi_soyadi), "Ali Veli ");
+    EXPECT_EQ(get(yol::sinif), "9-A");
+    EXPECT_EQ(get(yol::olay_tipi), "GEÇ GELME");
+    EXPECT_EQ(get(yol::islem), "GÖRÜŞME");
+    EXPECT_EQ(description(), "bir\niki");
+    EXPECT_FALSE(shown(yol::diger_olay_entry));
+    EXPECT_FALSE(shown(yol::diger_islem_entry));
+    EXPECT_TRUE(ticked(0));
+    EXPECT_FALSE(ticked(1));
+    EXPECT_TRUE(ticked(2));
+
+    save();
+    EXPECT_FALSE(exists(top));
+    EXPECT_EQ(tcl().call({"grab", "current"}), "");
+    store::Kayit saved{"id-tam",   "12",      "Ali Veli", "9-A", "05-03-2024", "GEÇ GELME",
+                       "bir\niki", "GÖRÜŞME", "1",        "",    "1"};
+    EXPECT_EQ(bytes(), register_text({kisa, saved, uzun}));
+    EXPECT_EQ(column(0), (std::vector<std::string>{"id-kisa", "id-tam", "id-uzun"}));
+}
+
+TEST_F(EditRecord, ShortAndLongRecordsAreWrittenWithElevenFields) {
+    open(register_text({kisa, uzun}));
+    select_rows({0});
+    open_edit();
+    EXPECT_EQ(get(yol::olay_tipi), "KILIK-KIYAFET");
+    EXPECT_EQ(get(yol::islem), "UYARI");
+    EXPECT_FALSE(shown(yol::diger_olay_entry));
+    save();
+    select_rows({1});
+    open_edit();
+    // A stored "DİĞER" opens with its other row shown and holding "DİĞER".
+    EXPECT_EQ(get(yol::olay_tipi), "DİĞER");
+    EXPECT_TRUE(shown(yol::diger_olay_entry));
+    EXPECT_EQ(get(yol::diger_olay_entry), "DİĞER");
+    EXPECT_TRUE(shown(yol::diger_islem_label));
+    EXPECT_EQ(get(yol::diger_islem_entry), "DİĞER");
+    EXPECT_TRUE(ticked(1));
+    save();
+    EXPECT_EQ(records(), (std::vector<store::Kayit>{{"id-kisa", "7", "Kısa Kayıt", "", "",
+                                                     "KILIK-KIYAFET", "", "UYARI", "", "", ""},
+                                                    {"id-uzun", "99", "Uzun", "11-C", "06-03-2024",
+                                                     "DİĞER", "açıklama", "DİĞER", "", "1", ""}}));
+}
+
+TEST_F(EditRecord, FreeTextComesBackOnDigerAndFallsBackOtherwise) {
+    open(register_text({serbest}));
+    select_rows({0});
+    open_edit();
+    EXPECT_EQ(get(yol::olay_tipi), "KILIK-KIYAFET");
+    EXPECT_EQ(get(yol::islem), "UYARI");
+    EXPECT_FALSE(shown(yol::diger_olay_entry));
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_FALSE(ticked(i));  // " 1", "1 ", "01"
+
+    choose(yol::olay_tipi, "DİĞER");
+    EXPECT_TRUE(shown(yol::diger_olay_entry));
+    EXPECT_EQ(tcl().call({"focus"}), w(yol::diger_olay_entry));
+    EXPECT_EQ(get(yol::diger_olay_entry), "Telefon Kullanma");
+    type(yol::diger_olay_entry, " ek");
+    choose(yol::olay_tipi, "DİĞER");  // chosen again: the old text replaces the typing
+    EXPECT_EQ(get(yol::diger_olay_entry), "Telefon Kullanma");
+    choose(yol::olay_tipi, "GEÇ GELME");
+    EXPECT_FALSE(shown(yol::diger_olay_entry));
+    EXPECT_EQ(get(yol::diger_olay_entry), "");
+    choose(yol::olay_tipi, "DİĞER");
+    EXPECT_EQ(get(yol::diger_olay_entry), "Telefon Kullanma");
+
+    choose(yol::islem, "DİĞER");
+    EXPECT_EQ(get(yol::diger_islem_entry), "Okul Aile Birliği");
+    tcl().call({w(yol::diger_islem_entry), "delete", 0, "end"});
+    type(yol::diger_islem_entry, "  Yeni Islem ");
+    save();
+    EXPECT_EQ(records(),
+              (std::vector<store::Kayit>{{"id-serbest", "5", "Serbest", "10-B", "07-03-2024",
+                                          "Telefon Kullanma", "", "Yeni Islem", "", "", ""}}));
+}
+
+TEST_F(EditRecord, SavingWithoutDigerStoresTheFallBacks) {
+    open(register_text({serbest}));
+    select_rows({0});
+    open_edit();
+    save();
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_EQ(records()[0][5], "KILIK-KIYAFET");
+    EXPECT_EQ(records()[0][7], "UYARI");
+}
+
+TEST_F(EditRecord, ClearEmptiesBothOtherEntriesAndKeepsChoices) {
+    open(register_text({uzun}));
+    select_rows({0});
+    open_edit();
+    clear();
+    EXPECT_EQ(get(yol::ogrenci_no), "");
+    EXPECT_EQ(get(yol::adi_soyadi), "");
+    EXPECT_EQ(get(yol::sinif), "");
+    EXPECT_EQ(description(), "");
+    EXPECT_EQ(get(yol::diger_olay_entry), "");
+    EXPECT_EQ(get(yol::diger_islem_entry), "");
+    EXPECT_EQ(get(yol::olay_tipi), "DİĞER");
+    EXPECT_EQ(get(yol::islem), "DİĞER");
+    EXPECT_TRUE(shown(yol::diger_islem_entry));
+    EXPECT_TRUE(ticked(1));
+    save();
+    EXPECT_EQ(records(), (std::vector<store::Kayit>{{"id-uzun", "", "", "", "06-03-2024", "DİĞER",
+                                                     "", "DİĞER", "", "1", ""}}));
+}
+
+TEST_F(EditRecord, TopmostSelectedRowIsEditedAndOnlyTheFirstDuplicate) {
+    store::Kayit ikinci{"id-tam", "kopya"};
+    open(register_text({kisa, tam, uzun, ikinci}));
+    select_rows({2, 3, 1});  // selected bottom up
+    open_edit();
+    EXPECT_EQ(get(yol::ogrenci_no), " 12 ");
+    tcl().call({w(yol::sinif), "delete", 0, "end"});
+    type(yol::sinif, "12-D");
+    save();
+    std::vector<store::Kayit> rows = records();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[1][3], "12-D");
+    EXPECT_EQ(rows[2], uzun);
+    EXPECT_EQ(rows[3], ikinci);
+}
+
+TEST_F(EditRecord, StudentLookupOverwritesPrefilledNameAndClass) {
+    open(register_text({tam}));
+    select_rows({0});
+    open_edit();
+    press_key(yol::ogrenci_no, "Right");  // empty directory: name and class go
+    EXPECT_EQ(get(yol::adi_soyadi), "");
+    EXPECT_EQ(get(yol::sinif), "");
+    pencere->ogrenci_dict["12"] = {"Ayşe Kaya", "9-C"};
+    press_key(yol::ogrenci_no, "Left");
+    EXPECT_EQ(get(yol::adi_soyadi), "Ayşe Kaya");
+    EXPECT_EQ(get(yol::sinif), "9-C");
+}
+
+TEST_F(EditRecord, FailedReadWritesNothingAndKeepsTheWindow) {
+    open(register_text({tam}));
+    select_rows({0});
+    open_edit();
+    type(yol::sinif, "X");
+    const std::string unreadable = register_text({tam}) + "\xff\xfe bozuk\r\n";
+    write_file(depo->DOSYA_ADI, unreadable);
+    save();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, "CSV Okuma Hatası");
+    EXPECT_EQ(bytes(), unreadable);
+    ASSERT_TRUE(exists(top));
+    EXPECT_EQ(get(yol::sinif), "9-AX");
+    EXPECT_EQ(tcl().call({"grab", "current"}), top);
+}
+
+TEST_F(EditRecord, RecordDeletedMeanwhileIsReportedAndNothingWritten) {
+    open(register_text({kisa, tam}));
+    select_rows({1});
+    open_edit();
+    type(yol::sinif, "X");
+    const std::string without = register_text({kisa});
+    write_file(depo->DOSYA_ADI, without);
+    save();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].icon, "warning");
+    EXPECT_EQ(boxes.shown[0].title, "Kayıt Bulunamadı");
+    EXPECT_EQ(boxes.shown[0].message,
+              "Düzenlenen kayıt artık kayıt dosyasında yok. Değişiklikler kaydedilmedi.");
+    EXPECT_EQ(bytes(), without);
+    ASSERT_TRUE(exists(top));
+    EXPECT_EQ(get(yol::sinif), "9-AX");
+
+    // Also when the file itself is gone: nothing is created.
+    fs::remove(depo->DOSYA_ADI);
+    save();
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    EXPECT_FALSE(fs::exists(depo->DOSYA_ADI));
+    EXPECT_TRUE(exists(top));
+}
+
+TEST_F(EditRecord, OtherRecordsChangedOnDiskAreKept) {
+    open(register_text({kisa, tam}));
+    select_rows({1});
+    open_edit();
+    store::Kayit eklendi{"id-yeni", "1"};
+    write_file(depo->DOSYA_ADI, register_text({{"id-kisa", "degisti"}, tam, eklendi}));
+    save();
+    std::vector<store::Kayit> rows = records();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], (store::Kayit{"id-kisa", "degisti"}));
+    EXPECT_EQ(rows[1][0], "id-tam");
+    EXPECT_EQ(rows[2], eklendi);
+    EXPECT_EQ(shown_rows().size(), 3u);
+}
+
+}  // namespace
+}  // namespace rdtest
