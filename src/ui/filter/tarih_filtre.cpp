@@ -1,7 +1,127 @@
 #include "ui/filter/tarih_filtre.h"
 
-namespace filter {
+#include <memory>
 
-void tarih_filtre_penceresi(ui::AnaPencere&) {}
+#include "ui/filter/aralik.h"
+
+namespace filter {
+namespace {
+
+// What the window's handlers share; it lives as long as the window.
+struct Pencere {
+    ui::AnaPencere& p;
+    std::string top;
+    std::string cal_baslangic, cal_bitis, baslangic_entry, bitis_entry;
+};
+
+void takvimden_al(Pencere& w, const std::string& cal, const std::string& entry) {
+    std::string tarih = w.p.tcl.call({cal, "get"});
+    w.p.tcl.call({entry, "delete", 0, "end"});
+    w.p.tcl.call({entry, "insert", 0, tarih});
+}
+
+void filtrele_komut(Pencere& w) {
+    tk::Interp& tcl = w.p.tcl;
+    Aralik a = araligi_oku(tcl.call({w.baslangic_entry, "get"}), tcl.call({w.bitis_entry, "get"}),
+                           ui::bugun());
+    if (!a.hata.empty()) {
+        tcl.message_box("error", "Hata", a.hata, "ok", w.p.root);
+        return;
+    }
+    tcl.call({w.p.arama_entry, "delete", 0, "end"});
+    std::string secilen_alan = tcl.call({"winfo", "exists", w.p.arama_alani_combo}) == "1"
+                                   ? tcl.call({w.p.arama_alani_combo, "get"})
+                                   : std::string("Adı Soyadı");
+    ui::verileri_guncelle(w.p, {}, secilen_alan, a.baslangic, a.bitis);
+    tcl.call({"destroy", w.top});
+}
+
+tk::Obj words(std::initializer_list<std::string_view> items) {
+    Tcl_Obj* l = Tcl_NewListObj(0, nullptr);
+    for (auto s : items) Tcl_ListObjAppendElement(nullptr, l, tk::obj(s));
+    return tk::Obj(l);
+}
+
+std::string new_toplevel_path(tk::Interp& tcl) {
+    static unsigned n = 0;
+    std::string path;
+    do path = ".tarih_filtre" + std::to_string(++n);
+    while (tcl.call({"winfo", "exists", path}) == "1");
+    return path;
+}
+
+}  // namespace
+
+void takvim_turkcesini_duzelt(tk::Interp& tcl) {
+    const std::string langs = "::widget::calendar::LANGS";
+    tcl.call(
+        {"set", langs + "(weekdays,tr)", words({"Paz", "Pzt", "Sal", "Çar", "Per", "Cum", "Cmt"})});
+    tcl.call({"set", langs + "(mn,tr)",
+              words({".", "Ocak", "Şubat", "Mart", "Nisan", "Mayıs", "Haziran", "Temmuz", "Ağustos",
+                     "Eylül", "Ekim", "Kasım", "Aralık"})});
+    tcl.call({"set", langs + "(today,tr)", "Bugün:"});
+}
+
+void tarih_filtre_penceresi(ui::AnaPencere& p) {
+    tk::Interp& tcl = p.tcl;
+    tcl.call({"package", "require", "widget::calendar"});
+    takvim_turkcesini_duzelt(tcl);
+
+    auto w = std::make_shared<Pencere>(Pencere{p, new_toplevel_path(tcl), {}, {}, {}, {}});
+    const std::string& top = w->top;
+    tcl.call({"toplevel", top});
+    tcl.call({"wm", "title", top, PENCERE_BASLIGI});
+    tcl.call({"grab", "set", top});
+    // Kept over the main window, which the grab makes unusable meanwhile.
+    tcl.call({"wm", "transient", top, p.root});
+
+    w->cal_baslangic = top + ".cal_baslangic";
+    w->cal_bitis = top + ".cal_bitis";
+    w->baslangic_entry = top + ".baslangic_entry";
+    w->bitis_entry = top + ".bitis_entry";
+
+    auto grid = [&](const std::string& path, int row, int col, bool west) {
+        std::vector<tk::Word> g{"grid", path, "-row", row, "-column", col, "-padx", 10, "-pady", 5};
+        if (west) {
+            g.emplace_back("-sticky");
+            g.emplace_back("w");
+        }
+        tcl.call(g);
+    };
+    auto column = [&](int col, std::string_view label, const std::string& cal,
+                      const std::string& entry, const std::string& button, void (*al)(Pencere&)) {
+        std::string lbl = top + (col == 0 ? ".baslangic_etiket" : ".bitis_etiket");
+        tcl.call({"ttk::label", lbl, "-text", label});
+        grid(lbl, 0, col, true);
+        tcl.call({"widget::calendar", cal, "-dateformat", "%d-%m-%Y", "-language", "tr"});
+        grid(cal, 1, col, false);
+        tcl.call({"ttk::entry", entry, "-width", 15});
+        grid(entry, 2, col, false);
+        std::string cmd = tcl.command([w, al](const tk::Args&) { al(*w); }, top);
+        tcl.call({"ttk::button", button, "-text", "Tarihi Al", "-command", cmd});
+        tcl.call({"grid", button, "-row", 3, "-column", col, "-pady", 5});
+    };
+    column(0, "1. Başlangıç Tarihi Seçin:", w->cal_baslangic, w->baslangic_entry,
+           top + ".baslangic_al",
+           [](Pencere& x) { takvimden_al(x, x.cal_baslangic, x.baslangic_entry); });
+    column(1, "2. Bitiş Tarihi Seçin:", w->cal_bitis, w->bitis_entry, top + ".bitis_al",
+           [](Pencere& x) { takvimden_al(x, x.cal_bitis, x.bitis_entry); });
+
+    std::string frame = top + ".buton_cercevesi";
+    tcl.call({"ttk::frame", frame});
+    tcl.call({"grid", frame, "-row", 4, "-column", 0, "-columnspan", 2, "-pady", 15});
+    std::string uygula = tcl.command([w](const tk::Args&) { filtrele_komut(*w); }, top);
+    tcl.call(
+        {"ttk::button", frame + ".uygula", "-text", "Filtrelemeyi Uygula", "-command", uygula});
+    std::string temizle = tcl.command(
+        [w](const tk::Args&) {
+            w->p.tcl.call({w->baslangic_entry, "delete", 0, "end"});
+            w->p.tcl.call({w->bitis_entry, "delete", 0, "end"});
+        },
+        top);
+    tcl.call({"ttk::button", frame + ".temizle", "-text", "Temizle/Sıfırla", "-command", temizle});
+    for (const char* b : {".uygula", ".temizle"})
+        tcl.call({"pack", frame + b, "-side", "left", "-padx", 10});
+}
 
 }  // namespace filter

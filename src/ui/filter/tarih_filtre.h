@@ -1,10 +1,21 @@
-// The date filter window.
+// The date filter window: two calendars and two entries that narrow the main
+// list to a date range.
 #pragma once
+
+#include <string_view>
 
 #include "ui/main/ana_pencere.h"
 
 namespace filter {
 
+inline constexpr std::string_view PENCERE_BASLIGI = "KUVRA RUDODEDI - Tarihe Göre Filtrele";
+
+// Opens a new filter window over the main window, modal by a local grab, and
+// returns at once.
 void tarih_filtre_penceresi(ui::AnaPencere& p);
+
+// Mends the calendar's Turkish names: week days Sunday first as the widget
+// expects, proper abbreviations and capitalised month names.
+void takvim_turkcesini_duzelt(tk::Interp& tcl);
 
 }  // namespace filter
