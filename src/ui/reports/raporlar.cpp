@@ -1,10 +1,354 @@
 #include "ui/reports/raporlar.h"
 
-namespace reports {
+#include <cmath>
+#include <cstdio>
+#include <memory>
 
-void rapor_goster(ui::AnaPencere&) {}
-void grafik_olay_tipi(ui::AnaPencere&) {}
-void grafik_uyari_sayisi(ui::AnaPencere&) {}
-void ogrenci_gecmisi(ui::AnaPencere&, GecmisCagiran) {}
+#include "ui/reports/grafik_duzen.h"
+
+namespace reports {
+namespace {
+
+const char* const BASLIK_FONTU = "Helvetica 12 bold";
+const char* const SAYI_FONTU = "Helvetica 10 bold";
+const char* const EKSEN_FONTU = "TkDefaultFont";
+
+tk::Obj liste(std::initializer_list<std::string_view> ogeler) {
+    Tcl_Obj* l = Tcl_NewListObj(0, nullptr);
+    for (auto s : ogeler) Tcl_ListObjAppendElement(nullptr, l, tk::obj(s));
+    return tk::Obj(l);
+}
+
+tk::Obj font(const char* tanim) {
+    Tcl_Obj* l = Tcl_NewStringObj(tanim, -1);
+    return tk::Obj(l);
+}
+
+// Every opening gets a toplevel of its own, a child of the main window.
+std::string yeni_yol(tk::Interp& tcl, std::string_view kok) {
+    static unsigned sayac = 0;
+    for (;;) {
+        std::string yol = "." + std::string(kok) + std::to_string(++sayac);
+        if (tcl.call({"winfo", "exists", yol}) == "0") return yol;
+    }
+}
+
+// ---------------------------------------------------------------- charts
+
+struct GrafikTanimi {
+    std::vector<std::string> kategoriler;
+    std::vector<std::size_t> sayilar;
+    std::string renk, baslik, pencere_basligi, x_etiketi;
+    double aci = 0;
+    double en_inc = 0, boy_inc = 0;
+};
+
+// A chart window's canvas and what it shows; it lives as long as the window.
+struct Grafik {
+    Grafik(tk::Interp& t, GrafikTanimi d, std::string c)
+        : tcl(t), tanim(std::move(d)), tuval(std::move(c)) {}
+    ~Grafik();
+    Grafik(const Grafik&) = delete;
+    Grafik& operator=(const Grafik&) = delete;
+
+    tk::Interp& tcl;
+    GrafikTanimi tanim;
+    std::string tuval;
+    int cizilen_en = 0, cizilen_boy = 0;
+    Tcl_TimerToken bekleyen = nullptr;
+};
+
+// Forgets what the charting package keeps about the canvas.
+void plotchart_unut(tk::Interp& tcl, const std::string& tuval) {
+    std::string desen = "*" + tuval + ",*";
+    for (const char* dizi : {"::Plotchart::scaling", "::Plotchart::config",
+                             "::Plotchart::data_series", "::Plotchart::settings"})
+        tcl.call({"array", "unset", dizi, desen});
+    tcl.call({"interp", "alias", "", "00" + tuval, ""});
+    tcl.call({"interp", "alias", "", "barchart_00" + tuval, ""});
+}
+
+Grafik::~Grafik() {
+    if (bekleyen) Tcl_DeleteTimerHandler(bekleyen);
+    if (Tcl_InterpDeleted(tcl.raw())) return;
+    try {
+        plotchart_unut(tcl, tuval);
+    } catch (const std::exception&) {
+    }
+}
+
+double sayi(const std::string& s) { return std::stod(s); }
+
+void ciz(Grafik& g, int en, int boy) {
+    tk::Interp& tcl = g.tcl;
+    const std::string& c = g.tuval;
+    const GrafikTanimi& t = g.tanim;
+    tcl.call({"::Plotchart::clearcanvas", c});
+
+    auto satir = [&](const char* f) {
+        return sayi(tcl.call({"font", "metrics", font(f), "-displayof", c, "-linespace"}));
+    };
+    // A text's box on the canvas is a little wider than its advance.
+    auto olc = [&](std::string_view s) {
+        return sayi(tcl.call({"font", "measure", font(EKSEN_FONTU), "-displayof", c, s})) + 2;
+    };
+
+    DuzenGirdisi g_;
+    g_.genislik = en;
+    g_.yukseklik = boy;
+    g_.aci = t.aci;
+    g_.etiket_yuksekligi = satir(EKSEN_FONTU);
+    g_.eksen_yuksekligi = g_.etiket_yuksekligi;
+    g_.baslik_yuksekligi = satir(BASLIK_FONTU);
+    g_.x_etiketi = !t.x_etiketi.empty();
+
+    const double sinir = etiket_siniri(en, boy, t.aci, g_.etiket_yuksekligi, t.kategoriler.size());
+    std::vector<std::string> etiketler;
+    for (const auto& k : t.kategoriler) {
+        std::string e = kisalt(etiket_metni(k), sinir, olc);
+        g_.etiket_genislikleri.push_back(e.empty() ? 0 : olc(e));
+        etiketler.push_back(std::move(e));
+    }
+
+    // The package never goes below margins of its own, taken from the size
+    // of an "M" in the canvas's font.
+    tk::Obj m = tcl.call_obj({c, "create", "text", 0, 0, "-text", "M"});
+    std::vector<std::string> kutu = tcl.items(tcl.call_obj({c, "bbox", m}));
+    tcl.call({c, "delete", m});
+    double mw = std::max(8.0, sayi(kutu[2]) - sayi(kutu[0]));
+    double mh = std::max(14.0, sayi(kutu[3]) - sayi(kutu[1]));
+    g_.sol_en_az = mw * 8;
+    g_.sag_en_az = mw * 4;
+    g_.ust_en_az = std::floor(mh * 2);
+    g_.alt_en_az = mh * 2 + 2;
+
+    Duzen dikey = dikey_duzen(g_);
+    double cizim_boyu = boy - dikey.ust - dikey.alt;
+    std::size_t en_buyuk = 0;
+    for (auto s : t.sayilar) en_buyuk = std::max(en_buyuk, s);
+    Olcek olcek =
+        tamsayi_olcek(en_buyuk, static_cast<int>(cizim_boyu / (1.6 * g_.eksen_yuksekligi)) + 1);
+    g_.sayi_genisligi = olc(std::to_string(olcek.ymax));
+    Duzen d = duzen_hesapla(g_);
+
+    tcl.call({"::Plotchart::plotconfig", "vertbars", "margin", "left", d.sol, "right", d.sag, "top",
+              d.ust, "bottom", d.alt});
+    tcl.call({"::Plotchart::plotconfig", "vertbars", "title", "font", font(BASLIK_FONTU)});
+    for (const char* eksen : {"leftaxis", "bottomaxis"})
+        tcl.call({"::Plotchart::plotconfig", "vertbars", eksen, "font", font(EKSEN_FONTU)});
+
+    std::vector<tk::Word> kelimeler{
+        "::Plotchart::createBarchart", c, tk::Obj(tk::list_obj(etiketler)),
+        liste({"0", std::to_string(olcek.ymax), std::to_string(olcek.adim)}), 1};
+    if (t.aci != 0) {
+        kelimeler.emplace_back("-xlabelangle");
+        kelimeler.emplace_back(static_cast<int>(t.aci));
+    }
+    kelimeler.emplace_back("-box");
+    kelimeler.emplace_back(liste({"0", "0", std::to_string(en), std::to_string(boy)}));
+    std::string grafik = tcl.call(kelimeler);
+
+    std::vector<std::string> yukseklikler;
+    for (auto s : t.sayilar) yukseklikler.push_back(std::to_string(s));
+    tcl.call({grafik, "plot", "olay", tk::Obj(tk::list_obj(yukseklikler)), t.renk});
+    tcl.call({grafik, "title", t.baslik});
+    tcl.call({grafik, "vtext", "Adet"});
+    if (!t.x_etiketi.empty()) {
+        tcl.call({grafik, "xtext", t.x_etiketi});
+        // The package puts it right under unturned labels; keep it below
+        // the category labels as drawn.
+        std::vector<std::string> etiket_kutusu = tcl.items(tcl.call_obj({c, "bbox", "xaxis"}));
+        std::vector<std::string> yer = tcl.items(tcl.call_obj({c, "coords", "xtext"}));
+        if (etiket_kutusu.size() == 4 && yer.size() == 2)
+            tcl.call(
+                {c, "coords", "xtext", yer[0], std::to_string(sayi(etiket_kutusu[3]) + ARALIK)});
+    }
+    g.cizilen_en = en;
+    g.cizilen_boy = boy;
+}
+
+// Redraws once the canvas has kept its new size for a moment, so that a
+// window dragged larger is not redrawn at every step.
+constexpr int BEKLEME_MS = 60;
+
+void bekleyen_ciz(ClientData cd) {
+    auto* g = static_cast<Grafik*>(cd);
+    g->bekleyen = nullptr;
+    try {
+        int en = std::stoi(g->tcl.call({"winfo", "width", g->tuval}));
+        int boy = std::stoi(g->tcl.call({"winfo", "height", g->tuval}));
+        if (en != g->cizilen_en || boy != g->cizilen_boy) ciz(*g, en, boy);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "rudodedi: chart redraw failed: %s\n", e.what());
+    }
+}
+
+void boyut_degisti(Grafik& g, int en, int boy) {
+    if (g.bekleyen) {
+        Tcl_DeleteTimerHandler(g.bekleyen);
+        g.bekleyen = nullptr;
+    }
+    if (en == g.cizilen_en && boy == g.cizilen_boy) return;
+    g.bekleyen = Tcl_CreateTimerHandler(BEKLEME_MS, bekleyen_ciz, &g);
+}
+
+void grafik_penceresi(ui::AnaPencere& p, GrafikTanimi tanim) {
+    tk::Interp& tcl = p.tcl;
+    tcl.call({"package", "require", "Plotchart"});
+    std::string top = yeni_yol(tcl, "grafik");
+    tcl.call({"toplevel", top});
+    tcl.call({"wm", "title", top, tanim.pencere_basligi});
+
+    auto inc = [&](double n) {
+        return static_cast<int>(
+            std::lround(sayi(tcl.call({"winfo", "fpixels", top, std::to_string(n) + "i"}))));
+    };
+    int en = inc(tanim.en_inc), boy = inc(tanim.boy_inc);
+    // Below about half its size a chart has no room left for its texts.
+    tcl.call({"wm", "minsize", top, en / 2, boy / 2});
+
+    std::string tuval = top + ".tuval";
+    tcl.call({"canvas", tuval, "-width", en, "-height", boy, "-background", "white",
+              "-highlightthickness", 0, "-borderwidth", 0});
+    auto g = std::make_shared<Grafik>(tcl, std::move(tanim), tuval);
+    ciz(*g, en, boy);
+    tcl.call({"pack", tuval, "-fill", "both", "-expand", 1});
+    std::string boyut = tcl.command(
+        [g](const tk::Args& a) {
+            if (a.size() == 2) boyut_degisti(*g, std::stoi(a[0]), std::stoi(a[1]));
+        },
+        top);
+    tcl.bind(tuval, "<Configure>", boyut, "%w %h");
+}
+
+}  // namespace
+
+void grafik_olay_tipi(ui::AnaPencere& p) {
+    store::Okuma okuma = p.depo.verileri_oku();
+    OlaySayilari sayilar = olay_sayilari(okuma.kayitlar);
+    if (sayilar.empty()) return;
+    GrafikTanimi t;
+    for (auto& [tip, n] : sayilar) {
+        t.kategoriler.push_back(tip);
+        t.sayilar.push_back(n);
+    }
+    t.renk = "skyblue";
+    t.baslik = "Olay Tipi Dağılımı";
+    t.x_etiketi = "Olay Tipi";
+    t.pencere_basligi = "Olay Tipi Dağılımı (Grafik)";
+    t.aci = 30;
+    t.en_inc = 6;
+    t.boy_inc = 4;
+    grafik_penceresi(p, std::move(t));
+}
+
+void grafik_uyari_sayisi(ui::AnaPencere& p) {
+    store::Okuma okuma = p.depo.verileri_oku();
+    std::array<std::size_t, 3> sayilar = uyari_sayilari(okuma.kayitlar);
+    GrafikTanimi t;
+    t.kategoriler.assign(UYARI_ADLARI.begin(), UYARI_ADLARI.end());
+    t.sayilar.assign(sayilar.begin(), sayilar.end());
+    t.renk = "orange";
+    t.baslik = "Uyarı Sayısı Dağılımı";
+    t.pencere_basligi = "Uyarı Sayısı Dağılımı (Grafik)";
+    t.en_inc = 5;
+    t.boy_inc = 3;
+    grafik_penceresi(p, std::move(t));
+}
+
+// ---------------------------------------------------------------- summary
+
+void rapor_goster(ui::AnaPencere& p) {
+    tk::Interp& tcl = p.tcl;
+    std::string top = yeni_yol(tcl, "rapor_penceresi");
+    tcl.call({"toplevel", top});
+    tcl.call({"wm", "title", top, "KUVRA RUDODEDI - Olay Özeti ve Grafikler"});
+
+    std::string cerceve = top + ".rapor_cercevesi";
+    tcl.call({"ttk::frame", cerceve, "-padding", 10});
+    tcl.call({"pack", cerceve, "-fill", "both", "-expand", 1});
+    std::string btn_frame = cerceve + ".btn_frame";
+    tcl.call({"ttk::frame", btn_frame});
+    tcl.call({"pack", btn_frame, "-pady", 10});
+
+    auto dugme = [&](const char* ad, std::string_view yazi, std::function<void()> is) {
+        std::string yol = btn_frame + "." + ad;
+        std::string cmd = tcl.command([is = std::move(is)](const tk::Args&) { is(); }, top);
+        tcl.call({"ttk::button", yol, "-text", yazi, "-command", cmd});
+        tcl.call({"pack", yol, "-side", "left", "-padx", 5});
+    };
+    dugme("olay_tipi", "Olay Tipi Grafiği", [&p] { grafik_olay_tipi(p); });
+    dugme("uyari", "Uyarı Sayısı Grafiği", [&p] { grafik_uyari_sayisi(p); });
+    dugme("gecmis", "Seçili Öğrenci Geçmişi",
+          [&p] { ogrenci_gecmisi(p, GecmisCagiran::rapor_penceresi); });
+
+    std::string baslik = cerceve + ".baslik";
+    tcl.call({"ttk::label", baslik, "-text", "Olay Tipi Özeti", "-font", font(BASLIK_FONTU)});
+    tcl.call({"pack", baslik, "-pady", 10});
+
+    store::Okuma okuma = p.depo.verileri_oku();
+    OlaySayilari satirlar = rapor_satirlari(olay_sayilari(okuma.kayitlar));
+    if (satirlar.empty()) {
+        std::string bos = cerceve + ".bos";
+        tcl.call({"ttk::label", bos, "-text", "Henüz kayıtlı bir olay bulunmamaktadır."});
+        tcl.call({"pack", bos});
+        return;
+    }
+    std::string tablo = cerceve + ".rapor_tablo_cercevesi";
+    tcl.call({"ttk::frame", tablo});
+    tcl.call({"pack", tablo, "-padx", 10, "-pady", 5});
+    // A type longer than the column wraps inside it instead of being cut.
+    int sarma =
+        30 * std::stoi(tcl.call({"font", "measure", "TkDefaultFont", "-displayof", top, "0"}));
+    for (std::size_t i = 0; i < satirlar.size(); ++i) {
+        const int satir = static_cast<int>(i) + 1;
+        std::string tip = tablo + ".tip" + std::to_string(i);
+        std::string adet = tablo + ".adet" + std::to_string(i);
+        tcl.call({"ttk::label", tip, "-text", tip_etiketi(satirlar[i].first), "-width", 30,
+                  "-anchor", "w", "-wraplength", sarma});
+        tcl.call(
+            {"grid", tip, "-row", satir, "-column", 0, "-sticky", "w", "-padx", 5, "-pady", 2});
+        tcl.call({"ttk::label", adet, "-text", sayi_etiketi(satirlar[i].second), "-font",
+                  font(SAYI_FONTU)});
+        tcl.call(
+            {"grid", adet, "-row", satir, "-column", 1, "-sticky", "w", "-padx", 5, "-pady", 2});
+    }
+}
+
+// ---------------------------------------------------------------- history
+
+void ogrenci_gecmisi(ui::AnaPencere& p, GecmisCagiran cagiran) {
+    tk::Interp& tcl = p.tcl;
+    std::vector<std::string> secim = tcl.items(tcl.call_obj({p.tree, "selection"}));
+    if (secim.empty()) return;
+    // The selection comes in list order: the first is the topmost row.
+    SeciliOgrenci ogrenci =
+        secili_ogrenci(tcl.items(tcl.call_obj({p.tree, "item", secim.front(), "-values"})));
+    store::Okuma okuma = p.depo.verileri_oku();
+    std::vector<store::Kayit> kayitlar = ogrenci_kayitlari(okuma.kayitlar, ogrenci.ogr_no);
+
+    std::string pencere = yeni_yol(tcl, "gecmis");
+    tcl.call({"toplevel", pencere});
+    tcl.call({"wm", "title", pencere, gecmis_pencere_basligi(cagiran, ogrenci.ogr_no)});
+    std::string baslik = pencere + ".baslik";
+    tcl.call({"ttk::label", baslik, "-text", gecmis_basligi(ogrenci), "-font", font(BASLIK_FONTU)});
+    tcl.call({"pack", baslik, "-pady", 5});
+
+    std::string tree2 = pencere + ".tree2";
+    store::Kayit sutunlar(store::BASLIK.begin(), store::BASLIK.end());
+    tcl.call({"ttk::treeview", tree2, "-columns", tk::Obj(tk::list_obj(sutunlar)), "-show",
+              "headings", "-height", 10});
+    for (const auto& s : sutunlar) {
+        tcl.call({tree2, "heading", s, "-text", s});
+        tcl.call({tree2, "column", s, "-width", 80, "-anchor", "center"});
+    }
+    const tk::Word agac(tree2), ekle("insert"), ust(""), son("end"), degerler("-values");
+    std::vector<tk::Word> kelimeler{agac, ekle, ust, son, degerler, ""};
+    for (const auto& kayit : kayitlar) {
+        kelimeler.back() = tk::Word(tk::Obj(tk::list_obj(kayit)));
+        tcl.call_obj(kelimeler);
+    }
+    tcl.call({"pack", tree2, "-fill", "both", "-expand", 1, "-padx", 10, "-pady", 10});
+}
 
 }  // namespace reports
