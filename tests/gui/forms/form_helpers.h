@@ -2,7 +2,6 @@
 #pragma once
 
 #include <map>
-#include <regex>
 
 #include "support/gui_fixture.h"
 #include "ui/forms/form.h"
@@ -130,10 +129,15 @@ class FormsTest : public MainWindowTest {
         tcl().call({"update"});
     }
 
+    // 8-4-4-4-12 lower-case hex digits, version 4, RFC 4122 variant.
     static bool is_uuid4(const std::string& s) {
-        static const std::regex re(
-            "[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
-        return std::regex_match(s, re);
+        if (s.size() != 36) return false;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+            bool hex = (s[i] >= '0' && s[i] <= '9') || (s[i] >= 'a' && s[i] <= 'f');
+            if (dash ? s[i] != '-' : !hex) return false;
+        }
+        return s[14] == '4' && std::string_view("89ab").find(s[19]) != std::string_view::npos;
     }
 
     std::string top;
