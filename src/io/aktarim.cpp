@@ -1,8 +1,96 @@
 #include "io/aktarim.h"
 
-namespace io {
+#include "io/disa_aktarma.h"
+#include "io/ice_aktarma.h"
+#include "io/okuyucu_modulu.h"
 
-void excelden_aktar(ui::AnaPencere&) {}
-void verileri_disa_aktar(ui::AnaPencere&) {}
+namespace io {
+namespace {
+
+const char* const EKSIK_BAGIMLILIK =
+    "Excel ve CSV dosyalarından içe aktarma için liborcus ve FreeXL kitaplıkları ile programın "
+    "tablo okuyucu modülü (rudodedi-tablo.so) gerekir.\n"
+    "Kurmak için: sudo apt-get install liborcus-parser-0.17-0 libfreexl1";
+
+// A -filetypes value: a list of {label patterns} pairs.
+tk::Obj dosya_turleri(std::initializer_list<std::pair<const char*, const char*>> turler) {
+    Tcl_Obj* liste = Tcl_NewListObj(0, nullptr);
+    for (const auto& [etiket, desenler] : turler) {
+        Tcl_Obj* cift[2] = {tk::obj(etiket), tk::obj(desenler)};
+        Tcl_ListObjAppendElement(nullptr, liste, Tcl_NewListObj(2, cift));
+    }
+    return tk::Obj(liste);
+}
+
+}  // namespace
+
+void excelden_aktar(ui::AnaPencere& p) {
+    const ModulArayuzu* modul = tablo_okuyucu();
+    if (!modul) {
+        p.tcl.message_box("error", "Eksik Bağımlılık", EKSIK_BAGIMLILIK);
+        return;
+    }
+    const std::string dosya_yolu = p.tcl.call(
+        {"tk_getOpenFile", "-title", "Excel/CSV'den Kayıt İçe Aktar", "-filetypes",
+         dosya_turleri({{"Excel/CSV Dosyaları", "*.xlsx *.xls *.csv"}, {"Tüm Dosyalar", "*.*"}})});
+    if (dosya_yolu.empty()) return;
+
+    Aktarim aktarim;
+    {
+        OkumaSonucu okuma = tablo_oku(dosya_yolu, *modul);
+        if (!okuma.basarili) {
+            p.tcl.message_box("error", "Dosya Hatası", "Dosya okunamadı: " + okuma.hata);
+            return;
+        }
+        KolonHaritasi harita = kolon_haritasi_coz(okuma.tablo.kolonlar);
+        if (!harita.eksik_kolonlar.empty())
+            p.tcl.message_box("info", "Eksik Kolonlar Eklendi",
+                              eksik_kolonlar_mesaji(harita.eksik_kolonlar));
+        aktarim =
+            satirlari_aktar(okuma.tablo, harita, p.ogrenci_dict, p.depo.bugun, store::yeni_uuid);
+    }
+    if (aktarim.yeni_satirlar.empty()) {
+        p.tcl.message_box("warning", "Veri Yok", "Eklenecek geçerli satır bulunamadı.");
+        return;
+    }
+    // A field the register could not read back would make the whole
+    // register unreadable: nothing is written then.
+    if (std::string e = yazilamayan_alan(aktarim.yeni_satirlar); !e.empty()) {
+        p.tcl.message_box("error", "Yazma Hatası", "Kayıtlar eklenirken hata oluştu: " + e);
+        return;
+    }
+    try {
+        p.depo.dosyayi_olustur();
+    } catch (const store::DosyaHatasi&) {
+        return;  // its box and log line have told the user
+    }
+    try {
+        p.depo.satirlari_ekle(aktarim.yeni_satirlar);
+    } catch (const store::DosyaHatasi& e) {
+        p.tcl.message_box("error", "Yazma Hatası",
+                          std::string("Kayıtlar eklenirken hata oluştu: ") + e.what());
+        return;
+    }
+    ui::verileri_guncelle(p);
+    p.tcl.message_box("info", "İçe Aktarma Tamamlandı",
+                      ozet_metni(aktarim.eklendi, aktarim.hatali));
+}
+
+void verileri_disa_aktar(ui::AnaPencere& p) {
+    const std::string dosya_hedefi =
+        p.tcl.call({"tk_getSaveFile", "-title", "Kayıtları Dışa Aktar", "-defaultextension", ".csv",
+                    "-filetypes", dosya_turleri({{"CSV Dosyaları", "*.csv"}}), "-initialfile",
+                    disa_aktarma_dosya_adi(p.depo.bugun())});
+    if (dosya_hedefi.empty()) return;
+    try {
+        dosya_kopyala(p.depo.DOSYA_ADI, dosya_hedefi);
+    } catch (const KopyaHatasi& e) {
+        p.tcl.message_box("error", "Hata",
+                          e.bulunamadi
+                              ? std::string("Kayıt dosyası bulunamadı. Lütfen önce bir "
+                                            "kayıt ekleyin.")
+                              : std::string("Dışa aktarma sırasında bir hata oluştu: ") + e.what());
+    }
+}
 
 }  // namespace io

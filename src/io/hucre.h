@@ -1,0 +1,111 @@
+// The table an import reads: column names from the first row, then one cell
+// per row and column. Shared by the program and the spreadsheet reader
+// module, which fills it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace io {
+
+// A date, with its time of day for a date-time value.
+struct ZamanDamgasi {
+    int yil = 0, ay = 0, gun = 0;
+    int saat = 0, dakika = 0, saniye = 0;
+};
+
+struct Hucre {
+    enum class Tur : std::uint8_t { yok, metin, tarih };
+    Tur tur = Tur::yok;
+    // For a date the day is kept beside the text form.
+    std::int16_t yil = 0;
+    std::int8_t ay = 0, gun = 0;
+    std::string metin;  // the ordinary text form; empty for a missing cell
+
+    static Hucre yazi(std::string s) {
+        Hucre h;
+        h.tur = Tur::metin;
+        h.metin = std::move(s);
+        return h;
+    }
+    // Text form 2024-03-05, or 2024-03-05 10:00:00 when there is a time of day.
+    static Hucre tarih(const ZamanDamgasi& z);
+};
+
+// Rows are kept in one flat vector: every row has genislik() cells.
+class Tablo {
+  public:
+    std::vector<std::string> kolonlar;
+
+    std::size_t genislik() const { return kolonlar.size(); }
+    std::size_t satir_sayisi() const { return genislik() ? hucreler_.size() / genislik() : 0; }
+    const Hucre& hucre(std::size_t satir, std::size_t kolon) const {
+        return hucreler_[satir * genislik() + kolon];
+    }
+    // Appends a row of missing cells and returns its first cell.
+    Hucre* satir_ekle() {
+        hucreler_.resize(hucreler_.size() + genislik());
+        return hucreler_.data() + hucreler_.size() - genislik();
+    }
+    void son_satiri_sil() { hucreler_.resize(hucreler_.size() - genislik()); }
+    void ayir(std::size_t satirlar) { hucreler_.reserve(satirlar * genislik()); }
+    std::size_t hucre_sayisi() const { return hucreler_.size(); }
+
+  private:
+    std::vector<Hucre> hucreler_;
+};
+
+// What a reader hands back; the module never lets an exception out.
+struct OkumaSonucu {
+    bool basarili = false;
+    std::string hata;  // the reader's text for the failure
+    Tablo tablo;
+};
+
+// How the number formats of workbooks are read.
+namespace bicim {
+
+enum class Tur { sayi, tarih, saat };
+
+// A built-in number format id (14-22, 27-36, 45-47, 50-58 are dates or times).
+Tur yerlesik(int id);
+// A format code as workbooks store it: quoted texts, escaped characters,
+// colours, locales and conditions in brackets do not count.
+Tur kod_turu(std::string_view kod);
+
+// A serial day number of the 1900 or the 1904 date system, rounded to the
+// second; nothing outside the years 1 to 9999.
+std::optional<ZamanDamgasi> seri_tarih(double seri, bool tarih1904);
+// An ISO 8601 text as stored in date cells: 2024-03-05, 2024-03-05T10:00:00.
+std::optional<ZamanDamgasi> iso_tarih(std::string_view s);
+// HH:MM:SS of the fraction of a day, rounded to the second.
+std::string saat_metni(double seri);
+// A number as a user reads it: whole numbers without a fraction ("1234"),
+// others in their shortest exact form ("12.5").
+std::string sayi_metni(double d);
+
+bool gecerli_tarih(int yil, int ay, int gun);
+
+}  // namespace bicim
+
+// The module's entry point, looked up by this name after loading.
+inline constexpr const char* MODUL_ADI = "rudodedi-tablo.so";
+inline constexpr const char* MODUL_GIRISI = "rd_tablo_okuyucu_v1";
+
+enum class OkumaTuru : int { xls = 1, xlsx = 2, icerikten = 3 };
+
+struct ModulArayuzu {
+    int surum;
+    std::size_t hucre_boyu, tablo_boyu, sonuc_boyu;  // both sides must agree
+    void (*oku)(const char* yol, OkumaTuru tur, OkumaSonucu* sonuc);
+};
+inline constexpr int MODUL_SURUMU = 1;
+
+// Most cells a table may hold, so that a crafted file cannot exhaust memory.
+inline constexpr std::size_t HUCRE_SINIRI = 20'000'000;
+
+}  // namespace io

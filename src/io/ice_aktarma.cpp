@@ -1,0 +1,326 @@
+#include "io/ice_aktarma.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "store/dosya.h"
+#include "text/text.h"
+
+namespace io {
+namespace {
+
+constexpr std::size_t OGRENCI_NO = 0, ADI_SOYADI = 1, SINIF = 2, TARIH = 3;
+
+bool rakam(char c) { return c >= '0' && c <= '9'; }
+
+// Day: 01-31, 1-9, or a space and 1-9.
+bool gun_oku(std::string_view s, std::size_t& i, int& g) {
+    if (i + 1 < s.size() && s[i] == ' ' && s[i + 1] >= '1' && s[i + 1] <= '9') {
+        g = s[i + 1] - '0';
+        i += 2;
+        return true;
+    }
+    if (i + 1 < s.size() && rakam(s[i]) && rakam(s[i + 1])) {
+        g = (s[i] - '0') * 10 + (s[i + 1] - '0');
+        i += 2;
+        return g >= 1 && g <= 31;
+    }
+    if (i < s.size() && s[i] >= '1' && s[i] <= '9') {
+        g = s[i] - '0';
+        i += 1;
+        return true;
+    }
+    return false;
+}
+
+// Month: 01-12 or 1-9.
+bool ay_oku(std::string_view s, std::size_t& i, int& a) {
+    if (i + 1 < s.size() && rakam(s[i]) && rakam(s[i + 1])) {
+        a = (s[i] - '0') * 10 + (s[i + 1] - '0');
+        i += 2;
+        return a >= 1 && a <= 12;
+    }
+    if (i < s.size() && s[i] >= '1' && s[i] <= '9') {
+        a = s[i] - '0';
+        i += 1;
+        return true;
+    }
+    return false;
+}
+
+bool yil_oku(std::string_view s, std::size_t& i, int& y) {
+    if (i + 4 > s.size()) return false;
+    y = 0;
+    for (std::size_t k = i; k < i + 4; ++k) {
+        if (!rakam(s[k])) return false;
+        y = y * 10 + (s[k] - '0');
+    }
+    i += 4;
+    return true;
+}
+
+bool ayrac(std::string_view s, std::size_t& i, char c) {
+    if (i >= s.size() || s[i] != c) return false;
+    ++i;
+    return true;
+}
+
+struct Gun {
+    int gun, ay, yil;
+};
+
+std::optional<Gun> gun_ay_yil(std::string_view s, char c) {
+    Gun g{};
+    std::size_t i = 0;
+    if (gun_oku(s, i, g.gun) && ayrac(s, i, c) && ay_oku(s, i, g.ay) && ayrac(s, i, c) &&
+        yil_oku(s, i, g.yil) && i == s.size())
+        return g;
+    return std::nullopt;
+}
+
+std::optional<Gun> yil_ay_gun(std::string_view s) {
+    Gun g{};
+    std::size_t i = 0;
+    if (yil_oku(s, i, g.yil) && ayrac(s, i, '-') && ay_oku(s, i, g.ay) && ayrac(s, i, '-') &&
+        gun_oku(s, i, g.gun) && i == s.size())
+        return g;
+    return std::nullopt;
+}
+
+std::string kayit_tarihi(int gun, int ay, int yil) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", gun, ay, yil);
+    return buf;
+}
+
+// Does the cell text lower-case to `hedef`? Only texts whose first letter
+// lower-cases to hedef's first letter need the full mapping.
+bool kucuk_harfle_esit(const std::string& s, std::string_view hedef,
+                       std::initializer_list<std::string_view> ilk_harfler) {
+    bool aday = false;
+    for (std::string_view h : ilk_harfler)
+        if (s.compare(0, h.size(), h) == 0) aday = true;
+    return aday && text::lower(s) == hedef;
+}
+
+Hucre const BOS;
+
+}  // namespace
+
+std::string normalize(std::string_view s) {
+    std::string ayrik = text::nfkd(text::lower(text::trim(s)));
+    std::string out;
+    out.reserve(ayrik.size());
+    for (char c : ayrik) {
+        auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80 || c == ' ' || c == '.' || c == '_') continue;
+        out += c;
+    }
+    return out;
+}
+
+std::string temizle_hucre(const Hucre& deger) {
+    if (deger.tur == Hucre::Tur::yok) return {};
+    return text::trim(deger.metin);
+}
+
+std::string tarih_normalize(const Hucre& deger, const std::function<std::string()>& bugun) {
+    if (deger.tur == Hucre::Tur::tarih) return kayit_tarihi(deger.gun, deger.ay, deger.yil);
+    if (deger.tur == Hucre::Tur::metin) {
+        std::string s = text::trim(deger.metin);
+        std::optional<Gun> g = gun_ay_yil(s, '-');
+        if (!g) g = gun_ay_yil(s, '.');
+        if (!g) g = yil_ay_gun(s);
+        if (!g) g = gun_ay_yil(s, '/');
+        if (g && bicim::gecerli_tarih(g->yil, g->ay, g->gun))
+            return kayit_tarihi(g->gun, g->ay, g->yil);
+    }
+    return bugun();
+}
+
+KolonHaritasi kolon_haritasi_coz(const std::vector<std::string>& kolonlar) {
+    std::vector<std::string> adlar;
+    adlar.reserve(kolonlar.size());
+    for (const auto& k : kolonlar) adlar.push_back(normalize(k));
+
+    KolonHaritasi h;
+    for (std::size_t t = 0; t < GEREKLI_KOLONLAR.size(); ++t) {
+        const std::string hedef = normalize(GEREKLI_KOLONLAR[t]);
+        Kaynak& k = h.hedefler[t];
+        for (std::size_t i = 0; i < adlar.size(); ++i)
+            if (adlar[i] == hedef) {
+                k.tur = Kaynak::Tur::kolon;
+                k.kolon = i;
+                break;
+            }
+        if (k.tur == Kaynak::Tur::kolon) continue;
+        if (t == ADI_SOYADI) {
+            std::optional<std::size_t> ad, soyad;
+            for (std::size_t i = 0; i < adlar.size(); ++i) {
+                if (adlar[i] == "ad" || adlar[i] == "adi")
+                    ad = i;
+                else if (adlar[i] == "soyad")
+                    soyad = i;
+            }
+            if (ad && soyad) {
+                k.tur = Kaynak::Tur::birlesik;
+                k.ad_col = *ad;
+                k.soyad_col = *soyad;
+                h.eksik_kolonlar.emplace_back(BIRLESIK_AD_NOTU);
+                continue;
+            }
+        }
+        h.eksik_kolonlar.emplace_back(GEREKLI_KOLONLAR[t]);
+    }
+    return h;
+}
+
+Aktarim satirlari_aktar(const Tablo& tablo, const KolonHaritasi& harita,
+                        store::OgrenciDict& ogrenci_dict, const std::function<std::string()>& bugun,
+                        const std::function<std::string()>& yeni_id) {
+    Aktarim a;
+    const std::size_t n = tablo.satir_sayisi();
+    a.yeni_satirlar.reserve(n);
+    for (std::size_t r = 0; r < n; ++r) {
+        auto ham = [&](std::size_t t) -> const Hucre& {
+            const Kaynak& k = harita.hedefler[t];
+            return k.tur == Kaynak::Tur::kolon ? tablo.hucre(r, k.kolon) : BOS;
+        };
+        std::array<std::string, 10> v;
+        for (std::size_t t = 0; t < v.size(); ++t) {
+            if (t == TARIH) continue;
+            const Kaynak& k = harita.hedefler[t];
+            if (k.tur == Kaynak::Tur::birlesik) {
+                const Hucre& ad = tablo.hucre(r, k.ad_col);
+                const Hucre& soyad = tablo.hucre(r, k.soyad_col);
+                v[t] = text::trim(ad.metin + " " + soyad.metin);
+            } else {
+                v[t] = temizle_hucre(ham(t));
+            }
+        }
+        if ((v[OGRENCI_NO].empty() && v[ADI_SOYADI].empty()) ||
+            (kucuk_harfle_esit(v[OGRENCI_NO], "öğrenci no", {"\xC3\xB6", "\xC3\x96"}) &&
+             kucuk_harfle_esit(v[ADI_SOYADI], "adı soyadı", {"a", "A"}))) {
+            ++a.hatali;
+            continue;
+        }
+        v[TARIH] = tarih_normalize(ham(TARIH), bugun);
+        ogrenci_dict[v[OGRENCI_NO]] = store::Ogrenci{v[ADI_SOYADI], v[SINIF]};
+        store::Kayit kayit;
+        kayit.reserve(11);
+        kayit.push_back(yeni_id());
+        for (auto& f : v) kayit.push_back(std::move(f));
+        a.yeni_satirlar.push_back(std::move(kayit));
+        ++a.eklendi;
+    }
+    return a;
+}
+
+std::string uzanti(std::string_view yol) {
+    auto bolu = yol.rfind('/');
+    std::string_view ad = bolu == std::string_view::npos ? yol : yol.substr(bolu + 1);
+    std::size_t bas = ad.find_first_not_of('.');
+    if (bas == std::string_view::npos) return {};
+    auto nokta = ad.rfind('.');
+    if (nokta == std::string_view::npos || nokta < bas) return {};
+    return text::lower(ad.substr(nokta));
+}
+
+Tablo csv_tablosu(std::string_view icerik) {
+    if (icerik.substr(0, 3) == "\xEF\xBB\xBF") icerik.remove_prefix(3);
+    std::vector<store::Kayit> satirlar = store::csv_coz(icerik);
+    Tablo t;
+    if (satirlar.empty()) return t;
+    t.kolonlar = std::move(satirlar[0]);
+    if (t.genislik() == 0) return t;
+    if ((satirlar.size() - 1) * t.genislik() > HUCRE_SINIRI)
+        throw store::CsvHatasi("tablo çok büyük (" + std::to_string(HUCRE_SINIRI) +
+                               " hücreden fazla)");
+    t.ayir(satirlar.size() - 1);
+    for (std::size_t r = 1; r < satirlar.size(); ++r) {
+        Hucre* h = t.satir_ekle();
+        store::Kayit& s = satirlar[r];
+        for (std::size_t k = 0; k < s.size() && k < t.genislik(); ++k)
+            h[k] = Hucre::yazi(std::move(s[k]));
+        store::Kayit().swap(s);
+    }
+    return t;
+}
+
+namespace {
+
+// Texts from a workbook end up in the register: they must be UTF-8 and no
+// longer than a field the register can read back.
+std::string gecersiz_metin(const Tablo& t) {
+    auto denetle = [](const std::string& s) -> std::string {
+        if (!text::valid_utf8(s)) return "çalışma kitabında UTF-8 olmayan bir metin var";
+        if (s.size() > store::ALAN_SINIRI) {
+            std::size_t n = 0;
+            for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+            if (n > store::ALAN_SINIRI)
+                return "bir hücre " + std::to_string(store::ALAN_SINIRI) + " karakterden uzun";
+        }
+        return {};
+    };
+    for (const auto& k : t.kolonlar)
+        if (auto e = denetle(k); !e.empty()) return e;
+    for (std::size_t r = 0; r < t.satir_sayisi(); ++r)
+        for (std::size_t k = 0; k < t.genislik(); ++k)
+            if (auto e = denetle(t.hucre(r, k).metin); !e.empty()) return e;
+    return {};
+}
+
+}  // namespace
+
+OkumaSonucu tablo_oku(const std::string& yol, const ModulArayuzu& modul) {
+    OkumaSonucu s;
+    const std::string u = uzanti(yol);
+    if (u == ".csv") {
+        try {
+            s.tablo = csv_tablosu(store::dosyayi_oku(yol));
+            s.basarili = true;
+        } catch (const std::runtime_error& e) {
+            s.hata = e.what();
+        }
+        return s;
+    }
+    OkumaTuru tur = u == ".xls"    ? OkumaTuru::xls
+                    : u == ".xlsx" ? OkumaTuru::xlsx
+                                   : OkumaTuru::icerikten;
+    modul.oku(yol.c_str(), tur, &s);
+    if (s.basarili) {
+        if (std::string e = gecersiz_metin(s.tablo); !e.empty()) {
+            s = OkumaSonucu();
+            s.hata = e;
+        }
+    }
+    return s;
+}
+
+std::string eksik_kolonlar_mesaji(const std::vector<std::string>& eksik_kolonlar) {
+    std::string m = "Bazı kolonlar eksikti ve boş olarak eklendi:\n";
+    for (std::size_t i = 0; i < eksik_kolonlar.size(); ++i)
+        m += (i ? ", " : "") + eksik_kolonlar[i];
+    return m;
+}
+
+std::string ozet_metni(int eklendi, int hatali) {
+    std::string m = std::to_string(eklendi) + " satır eklendi";
+    if (hatali > 0) m += ", " + std::to_string(hatali) + " satır atlandı";
+    return m;
+}
+
+std::string yazilamayan_alan(const std::vector<store::Kayit>& kayitlar) {
+    for (std::size_t r = 0; r < kayitlar.size(); ++r)
+        for (const auto& f : kayitlar[r]) {
+            if (f.size() <= store::ALAN_SINIRI) continue;
+            std::size_t n = 0;
+            for (unsigned char c : f) n += (c & 0xC0) != 0x80;
+            if (n > store::ALAN_SINIRI)
+                return std::to_string(r + 1) + ". kayıtta " + std::to_string(store::ALAN_SINIRI) +
+                       " karakterden uzun bir alan var";
+        }
+    return {};
+}
+
+}  // namespace io

@@ -1,0 +1,83 @@
+// The spreadsheet import's logic, apart from its dialog and boxes: reading a
+// table file, matching its columns, and turning its rows into records.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "io/hucre.h"
+#include "store/csv.h"
+#include "store/ogrenci.h"
+
+namespace io {
+
+// The ten record columns an import fills, in order (every column but "ID").
+inline constexpr std::array<std::string_view, 10> GEREKLI_KOLONLAR{
+    "Öğrenci No", "Adı Soyadı", "Sınıf",    "Tarih",    "Olay Tipi",
+    "Açıklama",   "İşlem",      "1. Uyarı", "2. Uyarı", "3. Uyarı"};
+
+inline constexpr std::string_view BIRLESIK_AD_NOTU = "Adı Soyadı (Ad+Soyad birleştirildi)";
+
+// Trimmed, lower-cased, decomposed, everything above U+007F dropped, then
+// spaces, full stops and underscores removed: "ÖĞRENCİ NO" -> "ogrencino".
+std::string normalize(std::string_view s);
+
+// The cell's text, trimmed; empty for a missing cell.
+std::string temizle_hucre(const Hucre& deger);
+
+// The cell as a date in the register's form 05-03-2024: a date cell gives
+// its day; a text in one of the forms 05-03-2024, 05.03.2024, 2024-03-05 and
+// 05/03/2024 gives that day; anything else gives bugun().
+std::string tarih_normalize(const Hucre& deger, const std::function<std::string()>& bugun);
+
+// Where a target takes its value from.
+struct Kaynak {
+    enum class Tur { yok, kolon, birlesik };
+    Tur tur = Tur::yok;
+    std::size_t kolon = 0;                  // for Tur::kolon
+    std::size_t ad_col = 0, soyad_col = 0;  // for Tur::birlesik
+};
+
+struct KolonHaritasi {
+    std::array<Kaynak, 10> hedefler;          // in the order of GEREKLI_KOLONLAR
+    std::vector<std::string> eksik_kolonlar;  // the notes for the box, in target order
+};
+
+KolonHaritasi kolon_haritasi_coz(const std::vector<std::string>& kolonlar);
+
+struct Aktarim {
+    std::vector<store::Kayit> yeni_satirlar;  // eleven texts each, in the register's order
+    int eklendi = 0;
+    int hatali = 0;
+};
+
+// Turns every data row into a new record, or skips it (a repeated header
+// row; no number and no name), and sets the student directory entry of every
+// record.
+Aktarim satirlari_aktar(const Tablo& tablo, const KolonHaritasi& harita,
+                        store::OgrenciDict& ogrenci_dict, const std::function<std::string()>& bugun,
+                        const std::function<std::string()>& yeni_id);
+
+// ".xlsx" of "/a/Liste.XLSX": from the last full stop of the last component
+// on, lower-cased; empty when the name has no full stop but leading ones.
+std::string uzanti(std::string_view yol);
+
+// A CSV text as a table (a byte-order mark at the start removed). Throws
+// store::CsvHatasi.
+Tablo csv_tablosu(std::string_view icerik);
+
+// Reads the file by its extension: .csv here, everything else through the
+// module. On failure the result holds the text for "Dosya okunamadı: {e}".
+OkumaSonucu tablo_oku(const std::string& yol, const ModulArayuzu& modul);
+
+std::string eksik_kolonlar_mesaji(const std::vector<std::string>& eksik_kolonlar);
+std::string ozet_metni(int eklendi, int hatali);
+
+// The record's field that the register could not read back (a field longer
+// than the register's limit), as a text for the user; empty when none.
+std::string yazilamayan_alan(const std::vector<store::Kayit>& kayitlar);
+
+}  // namespace io

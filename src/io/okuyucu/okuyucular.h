@@ -1,0 +1,15 @@
+// The readers inside the spreadsheet module. Each throws std::runtime_error
+// with a text for the user; the module's entry catches everything.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "io/hucre.h"
+
+namespace io::okuyucu {
+
+void xlsx_oku(const std::vector<unsigned char>& veri, Tablo& tablo);
+void xls_oku(const std::string& yol, Tablo& tablo);
+
+}  // namespace io::okuyucu

@@ -1,0 +1,85 @@
+#include "io/okuyucu_modulu.h"
+
+#include <dlfcn.h>
+
+namespace io {
+namespace fs = std::filesystem;
+namespace {
+
+struct Durum {
+    std::vector<fs::path> klasorler;  // empty: the default
+    void* tutamac = nullptr;
+    const ModulArayuzu* arayuz = nullptr;
+};
+
+Durum& durum() {
+    static Durum d;
+    return d;
+}
+
+std::vector<fs::path> varsayilan_klasorler() {
+    std::error_code ec;
+    fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || !program.is_absolute()) return {};
+    fs::path klasor = program.parent_path();
+    return {klasor, (klasor / ".." / "lib" / "rudodedi").lexically_normal()};
+}
+
+const ModulArayuzu* yukle(const fs::path& dosya, std::string& neden, void*& tutamac) {
+    dlerror();
+    void* h = ::dlopen(dosya.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!h) {
+        const char* e = dlerror();
+        neden = e ? e : dosya.string();
+        return nullptr;
+    }
+    using Giris = const ModulArayuzu* (*)();
+    auto giris = reinterpret_cast<Giris>(::dlsym(h, MODUL_GIRISI));
+    const ModulArayuzu* a = giris ? giris() : nullptr;
+    if (!a || a->surum != MODUL_SURUMU || a->hucre_boyu != sizeof(Hucre) ||
+        a->tablo_boyu != sizeof(Tablo) || a->sonuc_boyu != sizeof(OkumaSonucu) || !a->oku) {
+        neden = dosya.string() + ": bu programın okuyucu modülü değil ya da başka bir sürümü";
+        ::dlclose(h);
+        return nullptr;
+    }
+    tutamac = h;
+    return a;
+}
+
+}  // namespace
+
+void okuyucu_klasorleri_ayarla(std::vector<fs::path> klasorler) {
+    Durum& d = durum();
+    if (d.tutamac) ::dlclose(d.tutamac);
+    d.tutamac = nullptr;
+    d.arayuz = nullptr;
+    d.klasorler = std::move(klasorler);
+}
+
+const ModulArayuzu* tablo_okuyucu(std::string* neden) {
+    Durum& d = durum();
+    if (d.arayuz) return d.arayuz;
+    std::vector<fs::path> klasorler = d.klasorler.empty() ? varsayilan_klasorler() : d.klasorler;
+    std::string son = "okuyucu modülü bulunamadı";
+    bool yuklenemedi = false;  // a module that failed to load says more than a missing one
+    for (const fs::path& k : klasorler) {
+        if (!k.is_absolute()) continue;  // a relative folder would name the working directory
+        fs::path dosya = k / MODUL_ADI;
+        std::error_code ec;
+        if (!fs::exists(dosya, ec)) {
+            if (!yuklenemedi) son = dosya.string() + ": dosya yok";
+            continue;
+        }
+        std::string n;
+        if (const ModulArayuzu* a = yukle(dosya, n, d.tutamac)) {
+            d.arayuz = a;
+            return a;
+        }
+        if (!yuklenemedi) son = n;
+        yuklenemedi = true;
+    }
+    if (neden) *neden = son;
+    return nullptr;
+}
+
+}  // namespace io

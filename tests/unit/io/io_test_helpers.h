@@ -1,0 +1,25 @@
+// Paths the import tests need: the committed fixture files and the build
+// folder, where the spreadsheet reader module lies beside the program.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "io/okuyucu_modulu.h"
+
+namespace iotest {
+
+namespace fs = std::filesystem;
+
+inline fs::path fixture(const std::string& name) {
+    return fs::path(__FILE__).parent_path().parent_path().parent_path() / "fixtures" / "io" / name;
+}
+
+// Test programs live in build/tests; the module in build/.
+inline fs::path module_folder() {
+    return fs::read_symlink("/proc/self/exe").parent_path().parent_path();
+}
+
+inline void use_built_module() { io::okuyucu_klasorleri_ayarla({module_folder()}); }
+
+}  // namespace iotest

@@ -1,0 +1,202 @@
+// The table readers on files of real writers, through the loaded module.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "io/ice_aktarma.h"
+#include "io/okuyucu_modulu.h"
+#include "io_test_helpers.h"
+#include "support/gui_fixture.h"
+
+namespace {
+
+using io::Hucre;
+using Strings = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+class Readers : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        iotest::use_built_module();
+        std::string why;
+        modul = io::tablo_okuyucu(&why);
+        ASSERT_NE(modul, nullptr) << why;
+    }
+    io::OkumaSonucu read(const fs::path& p) { return io::tablo_oku(p.string(), *modul); }
+
+    // Every cell as its text, a date cell as "date:" and its text, a missing
+    // one as "-".
+    static std::vector<Strings> cells(const io::Tablo& t) {
+        std::vector<Strings> out;
+        for (std::size_t r = 0; r < t.satir_sayisi(); ++r) {
+            Strings row;
+            for (std::size_t k = 0; k < t.genislik(); ++k) {
+                const Hucre& h = t.hucre(r, k);
+                row.push_back(h.tur == Hucre::Tur::yok     ? "-"
+                              : h.tur == Hucre::Tur::tarih ? "date:" + h.metin
+                                                           : h.metin);
+            }
+            out.push_back(row);
+        }
+        return out;
+    }
+
+    const io::ModulArayuzu* modul = nullptr;
+    rdtest::TempDir dir;
+};
+
+const Strings HEADERS{"ID",       "Öğrenci No", "Adı Soyadı", "Sınıf",    "Tarih",   "Olay Tipi",
+                      "Açıklama", "İşlem",      "1. Uyarı",   "2. Uyarı", "3. Uyarı"};
+
+// What the fixture script wrote, as every workbook reader must give it back.
+const std::vector<Strings> WORKBOOK_ROWS{
+    {"x-1", "1234", "Ali Yılmaz", "9-A", "date:2024-03-05", "GEÇ GELME", "Derse geç kaldı",
+     "SÖZLÜ UYARI", "1", "-", "-"},
+    {"x-2", "0456", "Ayşe Kaya", "10-B", "date:2024-03-06 10:00:00", "KILIK-KIYAFET",
+     "Satır bir\nSatır iki", "VELİ GÖRÜŞMESİ", "1", "1", "-"},
+    {"x-3", "789", "Mehmet Öz", "11-C", "07.03.2024", "DİĞER", "Virgül, ve \"tırnak\"",
+     "DİĞER: not", "x", "-", "-"},
+    {"x-4", "1001", "Zeynep Çelik", "12.5", "date:2024-03-08 14:30:15", "KAVGA", "-",
+     "UZAKLAŞTIRMA", "-", "-", "1"},
+};
+
+TEST_F(Readers, WorkbooksOfTwoWritersAndTheLegacyFormat) {
+    for (const char* name : {"openpyxl.xlsx", "libreoffice.xlsx", "libreoffice.xls"}) {
+        io::OkumaSonucu s = read(iotest::fixture(name));
+        ASSERT_TRUE(s.basarili) << name << ": " << s.hata;
+        EXPECT_EQ(s.tablo.kolonlar, HEADERS) << name;
+        EXPECT_EQ(cells(s.tablo), WORKBOOK_ROWS) << name;
+    }
+}
+
+TEST_F(Readers, WorkbookImportGivesRegisterRecords) {
+    io::OkumaSonucu s = read(iotest::fixture("libreoffice.xlsx"));
+    ASSERT_TRUE(s.basarili) << s.hata;
+    store::OgrenciDict dict;
+    io::Aktarim a = io::satirlari_aktar(
+        s.tablo, io::kolon_haritasi_coz(s.tablo.kolonlar), dict,
+        [] { return std::string("01-01-2030"); }, [] { return std::string("yeni"); });
+    ASSERT_EQ(a.yeni_satirlar.size(), 4u);
+    EXPECT_EQ(a.yeni_satirlar[1],
+              (store::Kayit{"yeni", "0456", "Ayşe Kaya", "10-B", "06-03-2024", "KILIK-KIYAFET",
+                            "Satır bir\nSatır iki", "VELİ GÖRÜŞMESİ", "1", "1", ""}));
+    EXPECT_EQ(a.yeni_satirlar[2][4], "07-03-2024");
+    EXPECT_EQ(dict.at("1234").adi_soyadi, "Ali Yılmaz");
+}
+
+// Written by hand: the first sheet stored as sheet2.xml behind a relative
+// target with "..", prefixed elements, rich-text and phonetic runs, the 1904
+// system, an escaped custom date code, a boolean, an error, a formula's
+// text, cells and rows without references, a styled but empty row.
+TEST_F(Readers, PackagePartsAsTheStandardAllows) {
+    io::OkumaSonucu s = read(iotest::fixture("elle.xlsx"));
+    ASSERT_TRUE(s.basarili) << s.hata;
+    EXPECT_EQ(s.tablo.kolonlar, (Strings{"ÖĞRENCİ NO", "Ad Soyad", "Tarih", "Uyarı"}));
+    EXPECT_EQ(cells(s.tablo), (std::vector<Strings>{
+                                  {"42", "Ali & Veli\r", "date:2024-03-05", "1"},
+                                  {"7", "formül", "date:2024-03-05 10:00:00", "-"},
+                                  {"-3.25", "Zeynep", "date:2024-03-05 10:00:00", "-"},
+                              }));
+}
+
+TEST_F(Readers, CsvWithByteOrderMarkAndExtensionInCapitals) {
+    fs::path upper = dir.path() / "LİSTE.CSV";
+    fs::copy_file(iotest::fixture("bom.csv"), upper);
+    for (const fs::path& p : {iotest::fixture("bom.csv"), upper}) {
+        io::OkumaSonucu s = read(p);
+        ASSERT_TRUE(s.basarili) << s.hata;
+        EXPECT_EQ(s.tablo.kolonlar, HEADERS);
+        ASSERT_EQ(s.tablo.satir_sayisi(), 4u);
+        EXPECT_EQ(cells(s.tablo)[1][6], "Satır bir\nSatır iki");
+        EXPECT_EQ(cells(s.tablo)[0][4], "05-03-2024");
+        EXPECT_EQ(cells(s.tablo)[3][7], "UZAKLAŞTIRMA");
+    }
+}
+
+TEST_F(Readers, ExportedRegisterReadsBackAsItsRows) {
+    const std::vector<store::Kayit> rows{
+        {"id", "1", "A, B", "9", "05-03-2024", "T", "x\ny", "", "1"}, {}};
+    rdtest::write_file(dir.path() / "kopya.csv", rdtest::register_text(rows));
+    io::OkumaSonucu s = read(dir.path() / "kopya.csv");
+    ASSERT_TRUE(s.basarili) << s.hata;
+    EXPECT_EQ(s.tablo.kolonlar, HEADERS);
+    EXPECT_EQ(cells(s.tablo),
+              (std::vector<Strings>{
+                  {"id", "1", "A, B", "9", "05-03-2024", "T", "x\ny", "", "1", "-", "-"},
+                  {"-", "-", "-", "-", "-", "-", "-", "-", "-", "-", "-"},
+              }));
+}
+
+struct FailCase {
+    fs::path path;
+    std::string message_part;
+};
+
+TEST_F(Readers, FilesThatAreNoTableFailWithAReason) {
+    fs::path empty_xlsx = dir.path() / "bos.xlsx";
+    rdtest::write_file(empty_xlsx, "");
+    fs::path named_xls = dir.path() / "aslinda_xlsx.xls";
+    fs::copy_file(iotest::fixture("openpyxl.xlsx"), named_xls);
+    fs::path noext = dir.path() / "uzantisiz";
+    rdtest::write_file(noext, "Öğrenci No,Adı Soyadı\r\n1,Ali\r\n");
+    fs::path folder = dir.path() / "klasor.xlsx";
+    fs::create_directory(folder);
+    const FailCase cases[] = {
+        {iotest::fixture("kesik.xlsx"), "bozuk"},
+        {iotest::fixture("csv_icerikli.txt"), "çalışma kitabı değil"},
+        {iotest::fixture("cp1254.csv"), "UTF-8"},
+        // A workbook text in Latin-1 would make the register unreadable.
+        {iotest::fixture("latin1.xlsx"), "UTF-8"},
+        {empty_xlsx, "bozuk"},
+        {named_xls, ".xls"},
+        {noext, "çalışma kitabı değil"},
+        {dir.path() / "yok.xlsx", std::strerror(ENOENT)},
+        {dir.path() / "yok.xls", std::strerror(ENOENT)},
+        {dir.path() / "yok.csv", std::strerror(ENOENT)},
+        {folder, std::strerror(EISDIR)},
+    };
+    for (const auto& c : cases) {
+        io::OkumaSonucu s = read(c.path);
+        EXPECT_FALSE(s.basarili) << c.path;
+        EXPECT_NE(s.hata.find(c.message_part), std::string::npos) << c.path << ": " << s.hata;
+        EXPECT_EQ(s.tablo.genislik(), 0u);
+    }
+}
+
+TEST_F(Readers, ContentSettlesTheFormatOfOtherExtensions) {
+    fs::path a = dir.path() / "liste.dat";
+    fs::copy_file(iotest::fixture("openpyxl.xlsx"), a);
+    fs::path b = dir.path() / "eski";
+    fs::copy_file(iotest::fixture("libreoffice.xls"), b);
+    for (const fs::path& p : {a, b}) {
+        io::OkumaSonucu s = read(p);
+        ASSERT_TRUE(s.basarili) << p << ": " << s.hata;
+        EXPECT_EQ(cells(s.tablo), WORKBOOK_ROWS) << p;
+    }
+}
+
+TEST(ReaderModule, MissingModuleIsReportedAndFoundAgain) {
+    rdtest::TempDir empty;
+    io::okuyucu_klasorleri_ayarla({empty.path()});
+    std::string why;
+    EXPECT_EQ(io::tablo_okuyucu(&why), nullptr);
+    EXPECT_NE(why.find("rudodedi-tablo.so"), std::string::npos) << why;
+
+    // A file by the module's name that is no module is no module either.
+    rdtest::write_file(empty.path() / io::MODUL_ADI, "bu bir modül değil");
+    EXPECT_EQ(io::tablo_okuyucu(&why), nullptr);
+    EXPECT_NE(why.find("rudodedi-tablo.so"), std::string::npos) << why;
+
+    // Relative folders are never searched: they would name the working directory.
+    fs::create_directory(empty.path() / "rel");
+    fs::copy_file(iotest::module_folder() / io::MODUL_ADI, empty.path() / "rel" / io::MODUL_ADI);
+    io::okuyucu_klasorleri_ayarla({"rel"});
+    EXPECT_EQ(io::tablo_okuyucu(), nullptr);
+
+    // The second folder is searched when the first has no module.
+    io::okuyucu_klasorleri_ayarla({empty.path() / "yok", iotest::module_folder()});
+    EXPECT_NE(io::tablo_okuyucu(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// Rows into records: cleaning, the skip rules, the counts and the student
+// directory.
+#include <gtest/gtest.h>
+
+#include "io/ice_aktarma.h"
+
+namespace {
+
+using io::Hucre;
+using Strings = std::vector<std::string>;
+
+// A table from texts; "\x01" stands for a missing cell.
+io::Tablo table(const Strings& headers, const std::vector<Strings>& rows) {
+    io::Tablo t;
+    t.kolonlar = headers;
+    for (const auto& r : rows) {
+        Hucre* h = t.satir_ekle();
+        for (std::size_t i = 0; i < r.size(); ++i)
+            if (r[i] != "\x01") h[i] = Hucre::yazi(r[i]);
+    }
+    return t;
+}
+
+struct Result {
+    io::Aktarim a;
+    store::OgrenciDict dict;
+};
+
+Result import(const io::Tablo& t, store::OgrenciDict dict = {}) {
+    int n = 0;
+    Result r;
+    r.dict = std::move(dict);
+    r.a = io::satirlari_aktar(
+        t, io::kolon_haritasi_coz(t.kolonlar), r.dict, [] { return std::string("01-01-2030"); },
+        [&] { return "id-" + std::to_string(++n); });
+    return r;
+}
+
+const std::string MISSING = "\x01";
+
+TEST(ImportRows, RecordFieldsInRegisterOrder) {
+    Result r = import(table({"3. Uyarı", "Tarih", "Öğrenci No", "Adı Soyadı", "Sınıf", "Olay Tipi",
+                             "Açıklama", "İşlem", "1. Uyarı", "2. Uyarı", "ID"},
+                            {{"x", " 5.3.2024 ", " 12 ", "\u00A0Ali Veli\n", "9-A", "BAŞKA TİP",
+                              "satır 1\n satır 2 ", "  ", "1", "evet", "eski-id"}}));
+    ASSERT_EQ(r.a.yeni_satirlar.size(), 1u);
+    EXPECT_EQ(r.a.yeni_satirlar[0],
+              (store::Kayit{"id-1", "12", "Ali Veli", "9-A", "05-03-2024", "BAŞKA TİP",
+                            "satır 1\n satır 2", "", "1", "evet", "x"}));
+    EXPECT_EQ(r.a.eklendi, 1);
+    EXPECT_EQ(r.a.hatali, 0);
+}
+
+TEST(ImportRows, MissingTargetsGiveEmptyTextsAndToday) {
+    Result r = import(table({"Öğrenci No", "Ad Soyad"}, {{"7", "Can"}}));
+    EXPECT_EQ(r.a.yeni_satirlar.at(0),
+              (store::Kayit{"id-1", "7", "Can", "", "01-01-2030", "", "", "", "", "", ""}));
+}
+
+TEST(ImportRows, SkipRulesAndCounts) {
+    Result r = import(table({"Öğrenci No", "Adı Soyadı", "Sınıf"},
+                            {
+                                {"Öğrenci No", "Adı Soyadı", "x"},    // the header again: skipped
+                                {"ÖĞRENCI NO", "ADı SOYADı", "x"},    // lower-cases to it: skipped
+                                {"ÖĞRENCİ NO", "ADI SOYADI", "9-A"},  // dotted i stays: a record
+                                {"öğrenci no", "Ali", "9-A"},         // one of the two: a record
+                                {"", "", "9-A"},                      // no number, no name: skipped
+                                {" \t", "\u00A0", "9-A"},             // blank counts as empty
+                                {MISSING, MISSING, MISSING},          // nothing at all
+                                {"15", "", "10-B"},                   // number alone: a record
+                                {"", "Ayşe", "11-C"},                 // name alone: a record
+                            }));
+    EXPECT_EQ(r.a.eklendi, 4);
+    EXPECT_EQ(r.a.hatali, 5);
+    Strings numbers;
+    for (const auto& k : r.a.yeni_satirlar) numbers.push_back(k[1]);
+    EXPECT_EQ(numbers, (Strings{"ÖĞRENCİ NO", "öğrenci no", "15", ""}));
+}
+
+TEST(ImportRows, JoinedNameIsWhatTheSkipRuleSees) {
+    Result r = import(table({"Öğrenci No", "Adı", "Soyadı"}, {
+                                                                 {"Öğrenci No", "Adı", "Soyadı"},
+                                                                 {"Öğrenci No", "Ad", "Soyad"},
+                                                                 {"1", "Ali", "Yılmaz"},
+                                                                 {"2", "Ali", MISSING},
+                                                                 {"3", MISSING, "Yılmaz"},
+                                                                 {"", MISSING, MISSING},
+                                                                 {"4", " Ali ", " Can "},
+                                                             }));
+    EXPECT_EQ(r.a.hatali, 2);
+    Strings names;
+    for (const auto& k : r.a.yeni_satirlar) names.push_back(k[2]);
+    EXPECT_EQ(names, (Strings{"Ad Soyad", "Ali Yılmaz", "Ali", "Yılmaz", "Ali   Can"}));
+}
+
+TEST(ImportRows, DirectoryHoldsTheLastRowOfEachNumber) {
+    store::OgrenciDict earlier{{"12", {"Eski Ad", "8-A"}}, {"99", {"Kalan", "7-A"}}};
+    Result r = import(table({"Öğrenci No", "Adı Soyadı", "Sınıf"},
+                            {
+                                {"12", "Ali Veli", "9-A"},
+                                {"12", "Ali Veli", "10-A"},
+                                {"15", "", "10-B"},
+                                {"", "Ayşe", "11-C"},
+                                {"", "Fatma", "12-D"},
+                            }),
+                      earlier);
+    EXPECT_EQ(r.a.eklendi, 5);  // the same number twice gives two records
+    ASSERT_EQ(r.dict.size(), 4u);
+    EXPECT_EQ(r.dict["12"].adi_soyadi, "Ali Veli");
+    EXPECT_EQ(r.dict["12"].sinif, "10-A");
+    EXPECT_EQ(r.dict["15"].adi_soyadi, "");
+    EXPECT_EQ(r.dict["15"].sinif, "10-B");
+    EXPECT_EQ(r.dict[""].adi_soyadi, "Fatma");
+    EXPECT_EQ(r.dict["99"].adi_soyadi, "Kalan");
+}
+
+TEST(ImportRows, SkippedRowsLeaveTheDirectoryAlone) {
+    Result r =
+        import(table({"Öğrenci No", "Adı Soyadı"}, {{"", ""}, {"Öğrenci No", "Adı Soyadı"}}));
+    EXPECT_TRUE(r.a.yeni_satirlar.empty());
+    EXPECT_TRUE(r.dict.empty());
+}
+
+TEST(ImportRows, WorkbookCellsUseTheirTextForm) {
+    io::Tablo t;
+    t.kolonlar = {"Öğrenci No", "Ad", "Soyad", "Tarih", "Sınıf"};
+    Hucre* h = t.satir_ekle();
+    h[0] = Hucre::yazi("1234");
+    h[1] = Hucre::tarih({2024, 3, 5, 0, 0, 0});
+    h[2] = Hucre::yazi("Can");
+    h[3] = Hucre::tarih({2024, 3, 6, 10, 0, 0});
+    h[4] = Hucre::tarih({2024, 3, 7, 8, 30, 0});
+    Result r = import(t);
+    ASSERT_EQ(r.a.yeni_satirlar.size(), 1u);
+    EXPECT_EQ(r.a.yeni_satirlar[0][2], "2024-03-05 Can");
+    EXPECT_EQ(r.a.yeni_satirlar[0][3], "2024-03-07 08:30:00");
+    EXPECT_EQ(r.a.yeni_satirlar[0][4], "06-03-2024");
+}
+
+TEST(ImportSummary, Text) {
+    EXPECT_EQ(io::ozet_metni(3, 0), "3 satır eklendi");
+    EXPECT_EQ(io::ozet_metni(20000, 2), "20000 satır eklendi, 2 satır atlandı");
+}
+
+TEST(ImportRows, FieldTheRegisterCouldNotReadBackIsFound) {
+    std::vector<store::Kayit> ok{{"a", std::string(store::ALAN_SINIRI, 'x')}};
+    EXPECT_EQ(io::yazilamayan_alan(ok), "");
+    // Characters count, not bytes.
+    std::string two_byte;
+    for (std::size_t i = 0; i < store::ALAN_SINIRI; ++i) two_byte += "ş";
+    EXPECT_EQ(io::yazilamayan_alan({{"a", two_byte}}), "");
+    std::vector<store::Kayit> long_one{{"a"}, {"b", std::string(store::ALAN_SINIRI + 1, 'x')}};
+    EXPECT_NE(io::yazilamayan_alan(long_one), "");
+}
+
+}  // namespace
