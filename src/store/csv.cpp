@@ -1,8 +1,8 @@
 #include "store/csv.h"
 
-#include "text/text.h"
-
 #include <cstring>
+
+#include "text/text.h"
 
 namespace store {
 namespace {
@@ -17,13 +17,6 @@ std::size_t char_count(std::string_view s) {
     std::size_t n = 0;
     for (unsigned char c : s) n += (c & 0xC0) != 0x80;
     return n;
-}
-
-void check_length(const std::string& field, std::size_t row) {
-    // Bytes bound characters from above: count only when the bytes exceed.
-    if (field.size() > ALAN_SINIRI && char_count(field) > ALAN_SINIRI)
-        throw CsvHatasi("alan sınırından (" + std::to_string(ALAN_SINIRI) +
-                        " karakter) uzun bir alan, satır " + std::to_string(row));
 }
 
 }  // namespace
@@ -57,50 +50,60 @@ std::string csv_satiri(const Kayit& kayit) {
     return out;
 }
 
-std::vector<Kayit> csv_coz(std::string_view s) {
+CsvTablo csv_tablo_coz(std::string_view s) {
     if (auto bad = text::first_invalid_utf8(s)) {
         char hex[8];
         std::snprintf(hex, sizeof hex, "0x%02x", static_cast<unsigned char>(s[*bad]));
         throw CsvHatasi("dosya UTF-8 değil: " + std::to_string(*bad) + ". baytta geçersiz bayt " +
                         hex);
     }
-    std::vector<Kayit> rows;
+    CsvTablo t;
+    std::string& out = t.metin_;
+    out.reserve(s.size());
+    t.alan_basi_.reserve(s.size() / 8 + 2);
+    t.satir_basi_.reserve(s.size() / 64 + 2);
     const char* p = s.data();
     const std::size_t n = s.size();
     std::size_t i = 0;
     std::size_t line = 1;  // for messages only
+    auto end_field = [&] {
+        std::size_t begin = t.alan_basi_.back();
+        // Bytes bound characters from above: count only when the bytes exceed.
+        if (out.size() - begin > ALAN_SINIRI &&
+            char_count(std::string_view(out).substr(begin)) > ALAN_SINIRI)
+            throw CsvHatasi("alan sınırından (" + std::to_string(ALAN_SINIRI) +
+                            " karakter) uzun bir alan, satır " + std::to_string(line));
+        t.alan_basi_.push_back(out.size());
+    };
+    auto end_row = [&] { t.satir_basi_.push_back(t.alan_basi_.size() - 1); };
     // CR LF and a lone CR both count as LF, inside quotes as well.
-    auto at_line_end = [&](std::size_t k) { return p[k] == '\n' || p[k] == '\r'; };
-    auto skip_line_end = [&](std::size_t& k) {
-        if (p[k] == '\r' && k + 1 < n && p[k + 1] == '\n') ++k;
-        ++k;
+    auto skip_line_end = [&] {
+        if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') ++i;
+        ++i;
         ++line;
     };
     while (i < n) {
-        Kayit row;
-        if (at_line_end(i)) {  // a blank line: a record with no fields
-            skip_line_end(i);
-            rows.push_back(std::move(row));
+        if (p[i] == '\n' || p[i] == '\r') {  // a blank line: a record with no fields
+            skip_line_end();
+            end_row();
             continue;
         }
-        std::size_t row_line = line;
         for (;;) {
-            std::string field;
             if (i < n && p[i] == '"') {
                 ++i;
                 for (;;) {
                     std::size_t start = i;
                     while (i < n && p[i] != '"' && p[i] != '\r') ++i;
-                    field.append(p + start, i - start);
+                    out.append(p + start, i - start);
                     if (i >= n) break;  // still open at the end: the field ends here
                     if (p[i] == '\r') {
-                        field += '\n';
+                        out += '\n';
                         if (i + 1 < n && p[i + 1] == '\n') ++i;
                         ++i;
                         continue;
                     }
                     if (i + 1 < n && p[i + 1] == '"') {
-                        field += '"';
+                        out += '"';
                         i += 2;
                         continue;
                     }
@@ -112,19 +115,47 @@ std::vector<Kayit> csv_coz(std::string_view s) {
             // comma or line end.
             std::size_t start = i;
             while (i < n && p[i] != ',' && p[i] != '\n' && p[i] != '\r') ++i;
-            field.append(p + start, i - start);
-            check_length(field, row_line);
-            row.push_back(std::move(field));
+            out.append(p + start, i - start);
+            end_field();
             if (i < n && p[i] == ',') {
                 ++i;
                 continue;
             }
-            if (i < n) skip_line_end(i);
+            if (i < n) skip_line_end();
             break;
         }
-        rows.push_back(std::move(row));
+        end_row();
     }
-    return rows;
+    return t;
 }
+
+Kayit CsvTablo::kayit(std::size_t satir) const {
+    Kayit k;
+    std::size_t n = alan_sayisi(satir);
+    k.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) k.emplace_back(alan(satir, i));
+    return k;
+}
+
+std::vector<Kayit> CsvTablo::kayitlar() const {
+    std::vector<Kayit> out;
+    out.reserve(satir_sayisi());
+    for (std::size_t r = 0; r < satir_sayisi(); ++r) out.push_back(kayit(r));
+    return out;
+}
+
+bool CsvTablo::ayni_satir(std::size_t satir, const CsvTablo& o, std::size_t o_satir) const {
+    std::size_t n = alan_sayisi(satir);
+    if (n != o.alan_sayisi(o_satir)) return false;
+    std::size_t f = satir_basi_[ilk_ + satir], of = o.satir_basi_[o.ilk_ + o_satir];
+    for (std::size_t i = 0; i <= n; ++i)
+        if (alan_basi_[f + i] - alan_basi_[f] != o.alan_basi_[of + i] - o.alan_basi_[of])
+            return false;
+    std::size_t len = alan_basi_[f + n] - alan_basi_[f];
+    return std::string_view(metin_).substr(alan_basi_[f], len) ==
+           std::string_view(o.metin_).substr(o.alan_basi_[of], len);
+}
+
+std::vector<Kayit> csv_coz(std::string_view s) { return csv_tablo_coz(s).kayitlar(); }
 
 }  // namespace store

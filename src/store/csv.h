@@ -19,7 +19,7 @@ inline constexpr std::size_t ALAN_SINIRI = 131072;
 
 // A read that fails as a whole: its text is the failure's description.
 class CsvHatasi : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -27,8 +27,39 @@ public:
 void csv_satir_ekle(std::string& out, const Kayit& kayit);
 std::string csv_satiri(const Kayit& kayit);
 
+// A parsed file held compactly: the texts of all fields lie back to back in
+// one buffer, so a large register parses and frees quickly.
+class CsvTablo {
+  public:
+    std::size_t satir_sayisi() const { return satir_basi_.size() - 1 - ilk_; }
+    std::size_t alan_sayisi(std::size_t satir) const {
+        return satir_basi_[ilk_ + satir + 1] - satir_basi_[ilk_ + satir];
+    }
+    std::string_view alan(std::size_t satir, std::size_t i) const {
+        std::size_t f = satir_basi_[ilk_ + satir] + i;
+        return std::string_view(metin_).substr(alan_basi_[f], alan_basi_[f + 1] - alan_basi_[f]);
+    }
+    Kayit kayit(std::size_t satir) const;
+    std::vector<Kayit> kayitlar() const;
+    // Same fields with the same texts?
+    bool ayni_satir(std::size_t satir, const CsvTablo& diger, std::size_t diger_satir) const;
+    // Leaves out the first row (the header).
+    void ilk_satiri_birak() {
+        if (satir_sayisi() > 0) ++ilk_;
+    }
+
+  private:
+    friend CsvTablo csv_tablo_coz(std::string_view icerik);
+    std::string metin_;
+    std::vector<std::size_t> alan_basi_{0};  // field f is metin_[alan_basi_[f], alan_basi_[f+1])
+    std::vector<std::size_t> satir_basi_{
+        0};  // row r holds fields [satir_basi_[r], satir_basi_[r+1])
+    std::size_t ilk_ = 0;
+};
+
 // Parses a whole file's text into rows (the header row included). Throws
 // CsvHatasi on bytes that are not UTF-8 or on a field over ALAN_SINIRI.
+CsvTablo csv_tablo_coz(std::string_view icerik);
 std::vector<Kayit> csv_coz(std::string_view icerik);
 
 }  // namespace store

@@ -92,22 +92,35 @@ void Depo::dosyayi_olustur() {
 }
 
 Okuma Depo::verileri_oku() {
-    Okuma sonuc;
+    TabloOkuma t = verileri_oku_tablo();
+    return Okuma{t.tablo.kayitlar(), t.basarisiz};
+}
+
+Depo::TabloOkuma Depo::verileri_oku_tablo() {
+    std::optional<TabloOkuma> t = verileri_oku_degistiyse(TabloOkuma());
+    return t ? std::move(*t) : TabloOkuma();
+}
+
+std::optional<Depo::TabloOkuma> Depo::verileri_oku_degistiyse(const TabloOkuma& onceki) {
+    TabloOkuma t;
     struct stat st {};
-    if (::stat(DOSYA_ADI.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return sonuc;
+    if (::stat(DOSYA_ADI.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return t;
     try {
-        std::vector<Kayit> rows = csv_coz(dosyayi_oku(DOSYA_ADI));
-        if (!rows.empty()) rows.erase(rows.begin());
-        sonuc.kayitlar = std::move(rows);
+        std::string icerik = dosyayi_oku(DOSYA_ADI);
+        if (!onceki.basarisiz && icerik == onceki.icerik) return std::nullopt;
+        t.tablo = csv_tablo_coz(icerik);
+        t.tablo.ilk_satiri_birak();
+        t.icerik = std::move(icerik);
     } catch (const std::runtime_error& e) {
+        t = TabloOkuma();
+        t.basarisiz = true;
         kutular_.hata("CSV Okuma Hatası",
                       std::string("CSV dosyası okunamadı!\n\nHata: ") + e.what() +
                           "\n\nLütfen programın bulunduğu klasörde yazma/okuma izniniz olduğundan "
                           "emin olun.");
         log_yaz(OKUMA_ETIKETI, e.what());
-        sonuc.basarisiz = true;
     }
-    return sonuc;
+    return t;
 }
 
 bool Depo::tum_verileri_yaz(const std::vector<Kayit>& kayitlar) {

@@ -2,41 +2,42 @@
 // write it, and the error log.
 #pragma once
 
-#include "store/csv.h"
-
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "store/csv.h"
+
 namespace store {
 
 inline constexpr std::array<std::string_view, 11> BASLIK{
-    "ID",        "Öğrenci No", "Adı Soyadı", "Sınıf",    "Tarih",   "Olay Tipi",
-    "Açıklama",  "İşlem",      "1. Uyarı",   "2. Uyarı", "3. Uyarı"};
+    "ID",       "Öğrenci No", "Adı Soyadı", "Sınıf",    "Tarih",   "Olay Tipi",
+    "Açıklama", "İşlem",      "1. Uyarı",   "2. Uyarı", "3. Uyarı"};
 
 inline constexpr std::string_view DOSYA_ISMI = "rudodedi_kayitlari.csv";
 inline constexpr std::string_view LOG_ISMI = "hata_log.txt";
 
 // A failure of the file system, its text the system's description ({e}).
 class DosyaHatasi : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // The error log could not be written; callers let it leave their handler.
 class LogHatasi : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // How the store shows its error boxes; the program shows Tk message boxes,
 // tests record them.
 class Kutular {
-public:
+  public:
     virtual ~Kutular() = default;
     virtual void hata(std::string_view baslik, std::string_view metin) = 0;
 };
@@ -63,7 +64,7 @@ struct Okuma {
 };
 
 class Depo {
-public:
+  public:
     Depo(std::filesystem::path kullanici_belge, Kutular& kutular);
 
     const std::filesystem::path KULLANICI_BELGE;
@@ -81,6 +82,16 @@ public:
     void dosyayi_olustur();
 
     Okuma verileri_oku();
+    // The same read, its rows held compactly (for the main list).
+    struct TabloOkuma {
+        CsvTablo tablo;
+        bool basarisiz = false;
+        std::string icerik;  // the bytes the table was parsed from
+    };
+    TabloOkuma verileri_oku_tablo();
+    // Reads the file anew; nothing when its bytes are those that onceki was
+    // parsed from (and that read succeeded), so the parse can be skipped.
+    std::optional<TabloOkuma> verileri_oku_degistiyse(const TabloOkuma& onceki);
     bool tum_verileri_yaz(const std::vector<Kayit>& kayitlar);
     bool kayit_ekle_veritabani(const std::string& ogrenci_no, const std::string& adi_soyadi,
                                const std::string& sinif, const std::string& olay_tipi,
@@ -93,7 +104,7 @@ public:
     // Removes temporary files that an interrupted write left beside the file.
     void yarim_kalanlari_temizle();
 
-private:
+  private:
     void log_yaz(std::string_view etiket, std::string_view e);
 
     Kutular& kutular_;

@@ -1,7 +1,5 @@
 #include "store/dosya.h"
 
-#include "store/depo.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,12 +7,14 @@
 #include <cerrno>
 #include <cstring>
 
+#include "store/depo.h"
+
 namespace store {
 namespace fs = std::filesystem;
 namespace {
 
 class Fd {
-public:
+  public:
     explicit Fd(int fd) : fd_(fd) {}
     ~Fd() {
         if (fd_ >= 0) ::close(fd_);
@@ -28,7 +28,7 @@ public:
         return f;
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -77,18 +77,20 @@ std::string dosyayi_oku(const fs::path& yol) {
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) fail(errno, yol);
     if (S_ISDIR(st.st_mode)) fail(EISDIR, yol);
-    std::string out;
-    if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
-    char buf[1 << 16];
+    // Read straight into the buffer; the file may still grow or shrink meanwhile.
+    std::string out(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0) + 1, '\0');
+    std::size_t len = 0;
     for (;;) {
-        ssize_t r = ::read(fd.get(), buf, sizeof buf);
+        if (len == out.size()) out.resize(out.size() * 2 + 65536);
+        ssize_t r = ::read(fd.get(), out.data() + len, out.size() - len);
         if (r < 0) {
             if (errno == EINTR) continue;
             fail(errno, yol);
         }
         if (r == 0) break;
-        out.append(buf, static_cast<std::size_t>(r));
+        len += static_cast<std::size_t>(r);
     }
+    out.resize(len);
     return out;
 }
 

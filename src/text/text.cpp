@@ -1,7 +1,7 @@
 #include "text/text.h"
 
-#include <unicode/normalizer2.h>
 #include <unicode/bytestream.h>
+#include <unicode/normalizer2.h>
 #include <unicode/ucasemap.h>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -66,9 +66,9 @@ std::string lower(std::string_view s) {
     std::string out(s.size() + s.size() / 2 + 8, '\0');
     for (;;) {
         UErrorCode err = U_ZERO_ERROR;
-        int32_t n = ucasemap_utf8ToLower(root_case_map(), out.data(),
-                                         static_cast<int32_t>(out.size()), s.data(),
-                                         static_cast<int32_t>(s.size()), &err);
+        int32_t n =
+            ucasemap_utf8ToLower(root_case_map(), out.data(), static_cast<int32_t>(out.size()),
+                                 s.data(), static_cast<int32_t>(s.size()), &err);
         if (err == U_BUFFER_OVERFLOW_ERROR) {
             out.assign(static_cast<std::size_t>(n) + 1, '\0');
             continue;
@@ -85,8 +85,8 @@ std::string nfkd(std::string_view s) {
     if (U_FAILURE(err)) throw std::runtime_error(u_errorName(err));
     std::string out;
     icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(s.size()));
-    n->normalizeUTF8(0, icu::StringPiece(s.data(), static_cast<int32_t>(s.size())), sink,
-                     nullptr, err);
+    n->normalizeUTF8(0, icu::StringPiece(s.data(), static_cast<int32_t>(s.size())), sink, nullptr,
+                     err);
     if (U_FAILURE(err)) throw std::runtime_error(u_errorName(err));
     return out;
 }

@@ -30,9 +30,8 @@ bool same_in_tcl(std::string_view s) {
             continue;
         }
         if (c >= 0xE0 && c < 0xF0) {
-            if (i + 2 >= n || (p[i + 1] & 0xC0) != 0x80 || (p[i + 2] & 0xC0) != 0x80)
-                return false;
-            if (c == 0xE0 && p[i + 1] < 0xA0) return false;  // overlong
+            if (i + 2 >= n || (p[i + 1] & 0xC0) != 0x80 || (p[i + 2] & 0xC0) != 0x80) return false;
+            if (c == 0xE0 && p[i + 1] < 0xA0) return false;   // overlong
             if (c == 0xED && p[i + 1] >= 0xA0) return false;  // surrogate
             i += 3;
             continue;
@@ -118,15 +117,16 @@ std::unique_ptr<Interp> Interp::start(const char* argv0, std::string& error) {
     try {
         self->call({"package", "require", "Ttk"});
         self->call({"namespace", "eval", "::rd", ""});
-        Tcl_CreateObjCommand(interp, "::rd::destroyed", [](ClientData cd, Tcl_Interp*, int objc,
-                                                           Tcl_Obj* const objv[]) -> int {
-            if (objc == 2) static_cast<Interp*>(cd)->forget_owner(str(objv[1]));
-            return TCL_OK;
-        }, self.get(), nullptr);
+        Tcl_CreateObjCommand(
+            interp, "::rd::destroyed",
+            [](ClientData cd, Tcl_Interp*, int objc, Tcl_Obj* const objv[]) -> int {
+                if (objc == 2) static_cast<Interp*>(cd)->forget_owner(str(objv[1]));
+                return TCL_OK;
+            },
+            self.get(), nullptr);
         // Errors in scripts outside our handlers go to stderr, not to a dialog.
         std::string bg = self->command([](const Args& a) {
-            std::fprintf(stderr, "rudodedi: background error: %s\n",
-                         a.empty() ? "" : a[0].c_str());
+            std::fprintf(stderr, "rudodedi: background error: %s\n", a.empty() ? "" : a[0].c_str());
         });
         self->call({"interp", "bgerror", "", bg});
     } catch (const Error& e) {
@@ -162,6 +162,15 @@ Obj Interp::call_obj(const std::vector<Word>& words) {
     }
     Tcl_ResetResult(interp_);
     return result;
+}
+
+void Interp::call_objv(int objc, Tcl_Obj* const objv[]) {
+    int rc = Tcl_EvalObjv(interp_, objc, const_cast<Tcl_Obj**>(objv), TCL_EVAL_GLOBAL);
+    if (rc != TCL_OK) {
+        Obj result(Tcl_GetObjResult(interp_));
+        Tcl_ResetResult(interp_);
+        throw Error(result.text());
+    }
 }
 
 std::vector<Obj> Interp::item_objs(const Obj& list) {
@@ -214,7 +223,7 @@ void Interp::bind(std::string_view tag, std::string_view event, const std::strin
 std::string Interp::message_box(std::string_view icon, std::string_view title,
                                 std::string_view message, std::string_view type,
                                 std::string_view parent) {
-    std::vector<Word> w{"tk_messageBox", "-icon", icon, "-title", title,
+    std::vector<Word> w{"tk_messageBox", "-icon", icon,    "-title", title,
                         "-message",      message, "-type", type};
     if (!parent.empty()) {
         w.emplace_back("-parent");

@@ -20,7 +20,7 @@
 namespace tk {
 
 class Error : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -31,7 +31,7 @@ Tcl_Obj* list_obj(const std::vector<std::string>& items);
 
 // A counted reference to a Tcl object.
 class Obj {
-public:
+  public:
     Obj() = default;
     explicit Obj(Tcl_Obj* o) : o_(o) {
         if (o_) Tcl_IncrRefCount(o_);
@@ -48,13 +48,13 @@ public:
     Tcl_Obj* get() const { return o_; }
     std::string text() const { return o_ ? str(o_) : std::string(); }
 
-private:
+  private:
     Tcl_Obj* o_ = nullptr;
 };
 
 // One word of a command call: a text, a number or a ready Tcl object.
 class Word {
-public:
+  public:
     Word(std::string_view s) : o_(obj(s)) {}
     Word(const char* s) : o_(obj(s)) {}
     Word(const std::string& s) : o_(obj(s)) {}
@@ -62,7 +62,7 @@ public:
     Word(const Obj& o) : o_(o) {}
     Tcl_Obj* get() const { return o_.get(); }
 
-private:
+  private:
     Obj o_;
 };
 
@@ -70,7 +70,7 @@ using Args = std::vector<std::string>;
 using Handler = std::function<void(const Args&)>;
 
 class Interp {
-public:
+  public:
     // Starts Tcl, Tk and ttk. On failure returns null and sets error to the
     // toolkit's own message (for example: no display).
     static std::unique_ptr<Interp> start(const char* argv0, std::string& error);
@@ -85,6 +85,8 @@ public:
     std::string call(const std::vector<Word>& words);
     Obj call_obj(std::initializer_list<Word> words);
     Obj call_obj(const std::vector<Word>& words);
+    // The same for ready objects, which the caller holds; for hot loops.
+    void call_objv(int objc, Tcl_Obj* const objv[]);
 
     // Elements of a Tcl list.
     std::vector<std::string> items(const Obj& list);
@@ -103,13 +105,12 @@ public:
               std::string_view fields = {}, bool stop = false);
 
     // A tk_messageBox; returns the answer ("ok", "yes", "no" ...).
-    std::string message_box(std::string_view icon, std::string_view title,
-                            std::string_view message, std::string_view type = "ok",
-                            std::string_view parent = {});
+    std::string message_box(std::string_view icon, std::string_view title, std::string_view message,
+                            std::string_view type = "ok", std::string_view parent = {});
 
     void main_loop();
 
-private:
+  private:
     explicit Interp(Tcl_Interp* interp);
     void forget_owner(const std::string& window);
 

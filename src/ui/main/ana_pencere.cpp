@@ -1,9 +1,11 @@
 #include "ui/main/ana_pencere.h"
 
+#include <algorithm>
+#include <unordered_map>
+
+#include "text/text.h"
 #include "ui/main/liste.h"
 #include "ui/main/satir.h"
-
-#include <algorithm>
 
 namespace ui {
 namespace {
@@ -27,8 +29,8 @@ void button(AnaPencere& p, const std::string& path, std::string_view text,
 }
 
 void pack(tk::Interp& tcl, const std::string& path, std::string_view side, int padl, int padr) {
-    tcl.call({"pack", path, "-side", side, "-padx", tk::Obj(list_of({std::to_string(padl),
-                                                                     std::to_string(padr)}))});
+    tcl.call({"pack", path, "-side", side, "-padx",
+              tk::Obj(list_of({std::to_string(padl), std::to_string(padr)}))});
 }
 
 // The rows must be seen whole at start: widen the window beyond 1150 pixels
@@ -49,22 +51,62 @@ void TkKutular::hata(std::string_view baslik, std::string_view metin) {
     tcl_.message_box("error", baslik, metin, "ok", ".");
 }
 
-void verileri_guncelle(AnaPencere& p, std::string_view filtre_anahtar,
-                       std::string_view arama_alani, std::optional<Tarih> baslangic_tarihi,
-                       std::optional<Tarih> bitis_tarihi) {
+void verileri_guncelle(AnaPencere& p, std::string_view filtre_anahtar, std::string_view arama_alani,
+                       std::optional<Tarih> baslangic_tarihi, std::optional<Tarih> bitis_tarihi) {
     tk::Interp& tcl = p.tcl;
     tk::Obj children = tcl.call_obj({p.tree, "children", ""});
     tcl.call({p.tree, "delete", children});
 
-    store::Okuma okuma = p.depo.verileri_oku();
+    ListeOnbellegi& c = *p.onbellek;
+    if (std::optional<store::Depo::TabloOkuma> yeni = p.depo.verileri_oku_degistiyse(c.okuma)) {
+        // Rows equal to those at the same place before keep their values.
+        std::vector<tk::Obj> degerler(yeni->tablo.satir_sayisi());
+        for (std::size_t r = 0; r < degerler.size() && r < c.degerler.size(); ++r)
+            if (c.degerler[r].get() && yeni->tablo.ayni_satir(r, c.okuma.tablo, r))
+                degerler[r] = std::move(c.degerler[r]);
+        c.okuma = std::move(*yeni);
+        c.degerler = std::move(degerler);
+        c.kucuk.clear();
+    }
+    const store::CsvTablo& tablo = c.okuma.tablo;
     ListeFiltresi filtre(filtre_anahtar, arama_alani, baslangic_tarihi, bitis_tarihi);
 
-    const tk::Word tree(p.tree), insert("insert"), parent(""), end("end"), values("-values");
-    std::vector<tk::Word> words{tree, insert, parent, end, values, ""};
-    for (const auto& kayit : okuma.kayitlar) {
-        if (!filtre.gecer(kayit)) continue;
-        words.back() = tk::Word(tk::Obj(tk::list_obj(kayit)));
-        tcl.call_obj(words);
+    const std::vector<std::string>* kucuk = nullptr;
+    if (filtre.anahtar_var()) {
+        auto [it, fresh] = c.kucuk.try_emplace(filtre.index());
+        if (fresh) {
+            it->second.resize(tablo.satir_sayisi());
+            for (std::size_t r = 0; r < tablo.satir_sayisi(); ++r)
+                if (filtre.index() < tablo.alan_sayisi(r))
+                    it->second[r] = text::lower(tablo.alan(r, filtre.index()));
+        }
+        kucuk = &it->second;
+    }
+
+    const tk::Obj tree(tk::obj(p.tree)), insert(tk::obj("insert")), parent(tk::obj("")),
+        end(tk::obj("end")), values(tk::obj("-values"));
+    Tcl_Obj* objv[] = {tree.get(), insert.get(), parent.get(), end.get(), values.get(), nullptr};
+    // Short texts repeat across a register (classes, dates, types, flags):
+    // one object each keeps Tk's memory small and its work cache-friendly.
+    std::unordered_map<std::string_view, Tcl_Obj*> ortak;
+    auto field_obj = [&](std::string_view f) {
+        if (f.size() > 24) return tk::obj(f);
+        auto [it, fresh] = ortak.try_emplace(f, nullptr);
+        if (fresh) it->second = tk::obj(f);
+        return it->second;
+    };
+    std::vector<Tcl_Obj*> fields;
+    for (std::size_t r = 0; r < tablo.satir_sayisi(); ++r) {
+        if (!filtre.gecer(tablo, r, kucuk)) continue;
+        tk::Obj& d = c.degerler[r];
+        if (!d.get()) {
+            fields.clear();
+            for (std::size_t i = 0; i < tablo.alan_sayisi(r); ++i)
+                fields.push_back(field_obj(tablo.alan(r, i)));
+            d = tk::Obj(Tcl_NewListObj(static_cast<int>(fields.size()), fields.data()));
+        }
+        objv[5] = d.get();
+        tcl.call_objv(6, objv);
     }
 }
 
@@ -106,8 +148,7 @@ void AnaPencere::kur() {
     button(*this, ".filtre.ice", "📥 Excel'den İçe Aktar", &Komutlar::ice_aktar);
     pack(tcl, ".filtre.ice", "right", 5, 5);
 
-    std::string filtre =
-        tcl.command([this](const tk::Args&) { filtrele_komut(*this); }, ".filtre");
+    std::string filtre = tcl.command([this](const tk::Args&) { filtrele_komut(*this); }, ".filtre");
     tcl.bind(arama_entry, "<KeyRelease>", filtre);
     tcl.bind(arama_entry, "<Return>", filtre);
     tcl.bind(arama_alani_combo, "<<ComboboxSelected>>", filtre);
@@ -124,8 +165,8 @@ void AnaPencere::kur() {
         ".butonlar");
     tcl.call({"ttk::button", ".butonlar.yenile", "-text", "🔄 Tüm Kayıtları Göster/Yenile",
               "-command", yenile});
-    for (const char* b : {".butonlar.yeni", ".butonlar.duzenle", ".butonlar.sil",
-                          ".butonlar.yenile"})
+    for (const char* b :
+         {".butonlar.yeni", ".butonlar.duzenle", ".butonlar.sil", ".butonlar.yenile"})
         tcl.call({"pack", b, "-side", "left", "-padx", 5});
 
     tcl.call({"ttk::frame", ".liste"});

@@ -1,16 +1,19 @@
 // The main window: filter row, button row and the record list `tree`.
 #pragma once
 
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
 #include "store/depo.h"
 #include "store/ogrenci.h"
 #include "tk/tcl.h"
 #include "ui/main/tarih.h"
-
-#include <array>
-#include <functional>
-#include <optional>
-#include <string>
-#include <string_view>
 
 namespace ui {
 
@@ -20,11 +23,11 @@ inline constexpr std::array<int, 11> GENISLIKLER{100, 80, 150, 60, 80, 120, 250,
 
 // Error boxes of the record store, shown as Tk message boxes over the main window.
 class TkKutular : public store::Kutular {
-public:
+  public:
     explicit TkKutular(tk::Interp& tcl) : tcl_(tcl) {}
     void hata(std::string_view baslik, std::string_view metin) override;
 
-private:
+  private:
     tk::Interp& tcl_;
 };
 
@@ -33,6 +36,17 @@ private:
 struct Komutlar {
     std::function<void()> tarih_filtre, rapor, disa_aktar, ice_aktar, yeni_kayit, duzenle, sil;
     std::function<void()> grafik_olay_tipi, grafik_uyari_sayisi, ogrenci_gecmisi;
+};
+
+// What the last refresh made of the register: its rows, their Tcl values
+// and their searched fields lower-cased. The file is read anew at every
+// refresh; an unchanged record keeps its value object, so that Tk neither
+// frees nor rebuilds what it shows again, and unchanged bytes are not parsed
+// again.
+struct ListeOnbellegi {
+    store::Depo::TabloOkuma okuma;
+    std::vector<tk::Obj> degerler;
+    std::unordered_map<std::size_t, std::vector<std::string>> kucuk;  // by field position
 };
 
 struct AnaPencere {
@@ -45,6 +59,8 @@ struct AnaPencere {
     const std::string tree = ".liste.tree";
     const std::string arama_entry = ".filtre.anahtar";
     const std::string arama_alani_combo = ".filtre.alan";
+
+    std::shared_ptr<ListeOnbellegi> onbellek = std::make_shared<ListeOnbellegi>();
 
     // Builds the window and fills the list with every record.
     void kur();

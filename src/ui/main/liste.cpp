@@ -18,13 +18,35 @@ ListeFiltresi::ListeFiltresi(std::string_view filtre_anahtar, std::string_view a
       bit_(bitis) {}
 
 bool ListeFiltresi::gecer(const store::Kayit& kayit) const {
-    if (!anahtar_.empty()) {
-        std::string_view cell = index_ < kayit.size() ? std::string_view(kayit[index_]) : "";
-        if (!text::contains(text::lower(cell), anahtar_)) return false;
+    std::string kucuk;
+    std::string_view hucre, tarih;
+    if (!anahtar_.empty() && index_ < kayit.size()) hucre = kucuk = text::lower(kayit[index_]);
+    return gecer_hucre(index_ < kayit.size() ? &hucre : nullptr,
+                       kayit.size() > 4 ? &(tarih = kayit[4]) : nullptr);
+}
+
+bool ListeFiltresi::gecer(const store::CsvTablo& t, std::size_t satir,
+                          const std::vector<std::string>* kucuk_hucreler) const {
+    const std::size_t n = t.alan_sayisi(satir);
+    std::string kucuk;
+    std::string_view hucre, tarih;
+    if (!anahtar_.empty() && index_ < n) {
+        if (kucuk_hucreler)
+            hucre = (*kucuk_hucreler)[satir];
+        else
+            hucre = kucuk = text::lower(t.alan(satir, index_));
     }
-    if (bas_ || bit_) {
-        if (kayit.size() <= 4) return true;
-        auto t = tarih_parse(kayit[4]);
+    return gecer_hucre(index_ < n ? &hucre : nullptr,
+                       n > 4 ? &(tarih = t.alan(satir, 4)) : nullptr);
+}
+
+bool ListeFiltresi::gecer_hucre(const std::string_view* kucuk_hucre,
+                                const std::string_view* tarih) const {
+    if (!anahtar_.empty()) {
+        if (!kucuk_hucre || !text::contains(*kucuk_hucre, anahtar_)) return false;
+    }
+    if ((bas_ || bit_) && tarih) {
+        auto t = tarih_parse(*tarih);
         if (!t) return true;
         if (bas_ && *t < *bas_) return false;
         if (bit_ && *t > *bit_) return false;

@@ -2,13 +2,13 @@
 // date range. Plain logic, no display needed.
 #pragma once
 
-#include "store/csv.h"
-#include "ui/main/tarih.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "store/csv.h"
+#include "ui/main/tarih.h"
 
 namespace ui {
 
@@ -18,12 +18,22 @@ inline constexpr std::string_view VARSAYILAN_ALAN = "Adı Soyadı";
 std::size_t arama_index(std::string_view arama_alani);
 
 class ListeFiltresi {
-public:
+  public:
     ListeFiltresi(std::string_view filtre_anahtar, std::string_view arama_alani,
                   std::optional<Tarih> baslangic, std::optional<Tarih> bitis);
     bool gecer(const store::Kayit& kayit) const;
+    // kucuk, when given, holds every row's searched field already lower-cased.
+    bool gecer(const store::CsvTablo& tablo, std::size_t satir,
+               const std::vector<std::string>* kucuk = nullptr) const;
 
-private:
+    bool anahtar_var() const { return !anahtar_.empty(); }
+    std::size_t index() const { return index_; }
+
+  private:
+    // The searched field lower-cased and the date field, null where the
+    // record lacks them.
+    bool gecer_hucre(const std::string_view* kucuk_hucre, const std::string_view* tarih) const;
+
     std::string anahtar_;  // trimmed and lower-cased
     std::size_t index_;
     std::optional<Tarih> bas_, bit_;

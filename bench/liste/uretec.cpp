@@ -1,0 +1,63 @@
+#include "bench/liste/uretec.h"
+
+#include <random>
+
+#include "store/depo.h"
+
+namespace bench {
+namespace {
+
+const char* const adlar[] = {"Ahmet",   "Mehmet", "Ayşe",  "Fatma",  "Emine",  "Hüseyin",
+                             "İbrahim", "Özge",   "Çağrı", "Şule",   "Gökhan", "Ümit",
+                             "Işıl",    "İlker",  "Ali",   "Zeynep", "Elif",   "Burak",
+                             "Yağmur",  "Doğan",  "Sıla",  "Kübra"};
+const char* const soyadlar[] = {"YILMAZ", "KAYA",    "DEMİR",  "ŞAHİN", "ÇELİK", "YILDIZ", "ÖZTÜRK",
+                                "AYDIN",  "ÖZDEMİR", "ARSLAN", "DOĞAN", "KILIÇ", "ÇETİN",  "KOÇ",
+                                "KURT",   "ÖZKAN",   "ŞİMŞEK", "IŞIK",  "GÜNEŞ", "ERDOĞAN"};
+const char* const tipler[] = {"KILIK-KIYAFET",  "GEÇ GELME",
+                              "DERS RUDODEDIİ", "DERS ARAÇ-GEREÇ",
+                              "DİĞER",          "Sınıfta telefon kullanımı",
+                              "Kavga"};
+const char* const islemler[] = {"UYARI", "VELİYE BİLGİ", "GÖRÜŞME", "RUDODEDI KURULU", "DİĞER"};
+const char* const cumleler[] = {
+    "Öğrenci derse 15 dakika geç geldi.",
+    "Okul kıyafeti yönetmeliğine uygun değildi, uyarıldı.",
+    "Ders sırasında arkadaşıyla tartıştı; öğretmen müdahale etti.",
+    "Ödevini ve ders araç-gereçlerini getirmedi.",
+    "Veli ile görüşüldü, \"bir daha olmayacak\" dedi.",
+    "Teneffüste koridorda koşarken camı kırdı 😞",
+    "Rehberlik servisine yönlendirildi.\nTakip edilecek.",
+    "Sınav sırasında kopya çekmeye çalıştı.",
+};
+
+}  // namespace
+
+std::vector<store::Kayit> kayitlar_uret(std::size_t n, std::uint32_t tohum) {
+    std::mt19937 rng(tohum);
+    auto pick = [&](const auto& arr) {
+        return std::string(arr[rng() % (sizeof arr / sizeof arr[0])]);
+    };
+    auto flag = [&](unsigned percent) { return rng() % 100 < percent ? "1" : ""; };
+    std::vector<store::Kayit> out;
+    out.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        char tarih[16];
+        std::snprintf(tarih, sizeof tarih, "%02u-%02u-%04u", unsigned(1 + rng() % 28),
+                      unsigned(1 + rng() % 12), unsigned(2019 + rng() % 7));
+        std::string aciklama = pick(cumleler);
+        if (rng() % 3 == 0) aciklama += " " + pick(cumleler);
+        out.push_back({store::yeni_uuid(), std::to_string(100 + rng() % 9000),
+                       pick(adlar) + " " + pick(soyadlar),
+                       std::to_string(9 + rng() % 4) + "-" + std::string(1, char('A' + rng() % 6)),
+                       tarih, pick(tipler), aciklama, pick(islemler), flag(40), flag(15), flag(5)});
+    }
+    return out;
+}
+
+std::string kayit_dosyasi_uret(std::size_t n, std::uint32_t tohum) {
+    std::string out = store::baslik_satiri();
+    for (const auto& k : kayitlar_uret(n, tohum)) store::csv_satir_ekle(out, k);
+    return out;
+}
+
+}  // namespace bench
