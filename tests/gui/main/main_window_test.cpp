@@ -170,6 +170,36 @@ TEST_F(MainWindow, RefreshButtonShowsAllAndKeepsTheKeyword) {
     EXPECT_EQ(column(0), (Rows{"3"}));
 }
 
+TEST_F(MainWindow, EveryRefreshReadsTheFileAnew) {
+    open_with(register_text(kayitlar));
+    auto refresh_shows = [&](const std::vector<store::Kayit>& want) {
+        tcl().call({".butonlar.yenile", "invoke"});
+        auto rows = shown_rows();
+        EXPECT_EQ(rows.size(), want.size());
+        for (std::size_t i = 0; i < rows.size() && i < want.size(); ++i)
+            EXPECT_EQ(rows[i], want[i]) << "row " << i;
+    };
+    auto changed = kayitlar;
+    changed[1][2] = "ALİ Kayb";  // same length, one letter differs
+    changed[3].push_back("yeni alan");
+    write_file(depo->DOSYA_ADI, register_text(changed));
+    refresh_shows(changed);
+
+    changed.erase(changed.begin());  // every later row moves up
+    write_file(depo->DOSYA_ADI, register_text(changed));
+    refresh_shows(changed);
+
+    write_file(depo->DOSYA_ADI, "ID\r\n\xff\r\n");
+    refresh_shows({});
+    refresh_shows({});
+    EXPECT_EQ(boxes.shown.size(), 2u);  // the box again at every refresh
+    write_file(depo->DOSYA_ADI, register_text(changed));
+    refresh_shows(changed);
+    fs::remove(depo->DOSYA_ADI);
+    refresh_shows({});
+    EXPECT_EQ(boxes.shown.size(), 2u);
+}
+
 TEST_F(MainWindow, NoRowIsSelectedAfterARefresh) {
     open_with(register_text(kayitlar));
     tk::Interp& t = tcl();
