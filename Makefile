@@ -7,6 +7,11 @@ XRUN = $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1920x1080x24")
 
 .PHONY: all setup build run test test-fast test-asan bench clean format
 
+# Further targets (fuzzing, packaging ...) live in mk/*.mk; a fragment may add
+# targets that `make test` runs to TEST_EXTRA.
+TEST_EXTRA :=
+-include $(sort $(wildcard mk/*.mk))
+
 all: build
 
 setup:
@@ -23,7 +28,7 @@ run: build
 
 # Every test, then every test again under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
-test: test-fast test-asan
+test: test-fast test-asan $(TEST_EXTRA)
 
 test-fast: build
 	cd $(BUILD) && $(XRUN) ctest --output-on-failure -j $(JOBS)
