@@ -204,8 +204,8 @@ void grafik_penceresi(ui::AnaPencere& p, GrafikTanimi tanim) {
             std::lround(sayi(tcl.call({"winfo", "fpixels", top, std::to_string(n) + "i"}))));
     };
     int en = inc(tanim.en_inc), boy = inc(tanim.boy_inc);
-    // Below about half its size a chart has no room left for its texts.
-    tcl.call({"wm", "minsize", top, en / 2, boy / 2});
+    // Much smaller, the turned labels would run into each other.
+    tcl.call({"wm", "minsize", top, en * 2 / 3, boy * 2 / 3});
 
     std::string tuval = top + ".tuval";
     tcl.call({"canvas", tuval, "-width", en, "-height", boy, "-background", "white",

@@ -1,5 +1,4 @@
 #include <cmath>
-#include <regex>
 
 #include "report_helpers.h"
 
@@ -139,7 +138,10 @@ TEST_F(Charts, CountAxisHasWholeNumbersOnly) {
         ASSERT_GE(sayilar.size(), 2u);
         double en_buyuk = 0;
         for (const auto& it : sayilar) {
-            EXPECT_TRUE(std::regex_match(it.text, std::regex("[0-9]+"))) << it.text;
+            EXPECT_TRUE(!it.text.empty() &&
+                        std::all_of(it.text.begin(), it.text.end(),
+                                    [](char ch) { return ch >= '0' && ch <= '9'; }))
+                << it.text;
             en_buyuk = std::max(en_buyuk, std::stod(it.text));
         }
         EXPECT_GE(en_buyuk, static_cast<double>(n)) << n;
