@@ -93,20 +93,21 @@ void ciz(Grafik& g, int en, int boy) {
         return sayi(tcl.call({"font", "measure", font(EKSEN_FONTU), "-displayof", c, s})) + 2;
     };
 
-    DuzenGirdisi g_;
-    g_.genislik = en;
-    g_.yukseklik = boy;
-    g_.aci = t.aci;
-    g_.etiket_yuksekligi = satir(EKSEN_FONTU);
-    g_.eksen_yuksekligi = g_.etiket_yuksekligi;
-    g_.baslik_yuksekligi = satir(BASLIK_FONTU);
-    g_.x_etiketi = !t.x_etiketi.empty();
+    DuzenGirdisi girdi;
+    girdi.genislik = en;
+    girdi.yukseklik = boy;
+    girdi.aci = t.aci;
+    girdi.etiket_yuksekligi = satir(EKSEN_FONTU);
+    girdi.eksen_yuksekligi = girdi.etiket_yuksekligi;
+    girdi.baslik_yuksekligi = satir(BASLIK_FONTU);
+    girdi.x_etiketi = !t.x_etiketi.empty();
 
-    const double sinir = etiket_siniri(en, boy, t.aci, g_.etiket_yuksekligi, t.kategoriler.size());
+    const double sinir =
+        etiket_siniri(en, boy, t.aci, girdi.etiket_yuksekligi, t.kategoriler.size());
     std::vector<std::string> etiketler;
     for (const auto& k : t.kategoriler) {
         std::string e = kisalt(etiket_metni(k), sinir, olc);
-        g_.etiket_genislikleri.push_back(e.empty() ? 0 : olc(e));
+        girdi.etiket_genislikleri.push_back(e.empty() ? 0 : olc(e));
         etiketler.push_back(std::move(e));
     }
 
@@ -117,19 +118,19 @@ void ciz(Grafik& g, int en, int boy) {
     tcl.call({c, "delete", m});
     double mw = std::max(8.0, sayi(kutu[2]) - sayi(kutu[0]));
     double mh = std::max(14.0, sayi(kutu[3]) - sayi(kutu[1]));
-    g_.sol_en_az = mw * 8;
-    g_.sag_en_az = mw * 4;
-    g_.ust_en_az = std::floor(mh * 2);
-    g_.alt_en_az = mh * 2 + 2;
+    girdi.sol_en_az = mw * 8;
+    girdi.sag_en_az = mw * 4;
+    girdi.ust_en_az = std::floor(mh * 2);
+    girdi.alt_en_az = mh * 2 + 2;
 
-    Duzen dikey = dikey_duzen(g_);
+    Duzen dikey = dikey_duzen(girdi);
     double cizim_boyu = boy - dikey.ust - dikey.alt;
     std::size_t en_buyuk = 0;
     for (auto s : t.sayilar) en_buyuk = std::max(en_buyuk, s);
     Olcek olcek =
-        tamsayi_olcek(en_buyuk, static_cast<int>(cizim_boyu / (1.6 * g_.eksen_yuksekligi)) + 1);
-    g_.sayi_genisligi = olc(std::to_string(olcek.ymax));
-    Duzen d = duzen_hesapla(g_);
+        tamsayi_olcek(en_buyuk, static_cast<int>(cizim_boyu / (1.6 * girdi.eksen_yuksekligi)) + 1);
+    girdi.sayi_genisligi = olc(std::to_string(olcek.ymax));
+    Duzen d = duzen_hesapla(girdi);
 
     tcl.call({"::Plotchart::plotconfig", "vertbars", "margin", "left", d.sol, "right", d.sag, "top",
               d.ust, "bottom", d.alt});
