@@ -195,7 +195,10 @@ void ana_uygulama(AnaPencere& p) {
         p.kur();
     } catch (const std::exception& e) {
         tk::Interp& tcl = p.tcl;
-        tcl.call({"eval", "destroy", tcl.call_obj({"winfo", "children", p.root})});
+        std::vector<tk::Word> destroy{"destroy"};
+        for (const auto& w : tcl.item_objs(tcl.call_obj({"winfo", "children", p.root})))
+            destroy.emplace_back(w);
+        tcl.call(destroy);
         tcl.call({"wm", "withdraw", p.root});
         tcl.message_box("error", "Hata", std::string("Beklenmeyen bir hata oluştu:\n") + e.what(),
                         "ok", p.root);
