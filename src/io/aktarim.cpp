@@ -3,13 +3,13 @@
 #include "io/disa_aktarma.h"
 #include "io/ice_aktarma.h"
 #include "io/okuyucu_modulu.h"
+#include "store/dosya.h"
 
 namespace io {
 namespace {
 
 const char* const EKSIK_BAGIMLILIK =
-    "Excel ve CSV dosyalarından içe aktarma için liborcus ve FreeXL kitaplıkları ile programın "
-    "tablo okuyucu modülü (rudodedi-tablo.so) gerekir.\n"
+    "Excel/CSV içe aktarma bileşeni yüklenemedi: liborcus ve FreeXL kitaplıkları gerekir.\n"
     "Kurmak için: sudo apt-get install liborcus-parser-0.17-0 libfreexl1";
 
 // A -filetypes value: a list of {label patterns} pairs.
@@ -55,8 +55,9 @@ void excelden_aktar(ui::AnaPencere& p) {
     }
     // A field the register could not read back would make the whole
     // register unreadable: nothing is written then.
-    if (std::string e = yazilamayan_alan(aktarim.yeni_satirlar); !e.empty()) {
-        p.tcl.message_box("error", "Yazma Hatası", "Kayıtlar eklenirken hata oluştu: " + e);
+    if (!aktarim.yazilamayan_alan.empty()) {
+        p.tcl.message_box("error", "Yazma Hatası",
+                          "Kayıtlar eklenirken hata oluştu: " + aktarim.yazilamayan_alan);
         return;
     }
     try {
@@ -65,7 +66,9 @@ void excelden_aktar(ui::AnaPencere& p) {
         return;  // its box and log line have told the user
     }
     try {
-        p.depo.satirlari_ekle(aktarim.yeni_satirlar);
+        // The same one atomic append as Depo::satirlari_ekle, of rows already
+        // in the register's form.
+        store::guvenli_yaz(p.depo.DOSYA_ADI, aktarim.yeni_satirlar, store::Yazma::ekle);
     } catch (const store::DosyaHatasi& e) {
         p.tcl.message_box("error", "Yazma Hatası",
                           std::string("Kayıtlar eklenirken hata oluştu: ") + e.what());

@@ -1,25 +1,80 @@
 #include "io/hucre.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <stdexcept>
 
 namespace io {
 
-Hucre Hucre::tarih(const ZamanDamgasi& z) {
-    Hucre h;
-    h.tur = Tur::tarih;
-    h.yil = static_cast<std::int16_t>(z.yil);
-    h.ay = static_cast<std::int8_t>(z.ay);
-    h.gun = static_cast<std::int8_t>(z.gun);
+std::string tarih_metni(const ZamanDamgasi& z) {
     char buf[48];
     if (z.saat == 0 && z.dakika == 0 && z.saniye == 0)
         std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", z.yil, z.ay, z.gun);
     else
         std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", z.yil, z.ay, z.gun, z.saat,
                       z.dakika, z.saniye);
-    h.metin = buf;
+    return buf;
+}
+
+namespace {
+constexpr std::uint32_t TUR_KAYMASI = 30;
+constexpr std::uint32_t UZUNLUK_MASKESI = (1u << TUR_KAYMASI) - 1;
+
+int sayi(std::string_view s, std::size_t i, std::size_t n) {
+    int v = 0;
+    for (std::size_t k = i; k < i + n; ++k) v = v * 10 + (s[k] - '0');
+    return v;
+}
+}  // namespace
+
+Hucre Tablo::hucre(std::size_t satir, std::size_t kolon) const {
+    const Yer& y = yerler_[satir * genislik() + kolon];
+    Hucre h;
+    h.tur = static_cast<Hucre::Tur>(y.uzunluk >> TUR_KAYMASI);
+    h.metin = std::string_view(metinler_.data() + y.bas, y.uzunluk & UZUNLUK_MASKESI);
+    if (h.tur == Hucre::Tur::tarih) {  // YYYY-MM-DD, as tarih_metni wrote it
+        h.yil = static_cast<std::int16_t>(sayi(h.metin, 0, 4));
+        h.ay = static_cast<std::int8_t>(sayi(h.metin, 5, 2));
+        h.gun = static_cast<std::int8_t>(sayi(h.metin, 8, 2));
+    }
     return h;
+}
+
+void Tablo::satir_ekle() {
+    if (yerler_.size() + genislik() > HUCRE_SINIRI)
+        throw std::runtime_error("tablo çok büyük (" + std::to_string(HUCRE_SINIRI) +
+                                 " hücreden fazla)");
+    yerler_.resize(yerler_.size() + genislik());
+    son_satir_metni_ = metinler_.size();
+}
+
+void Tablo::koy(std::size_t kolon, Hucre::Tur tur, std::string_view s) {
+    if (metinler_.size() + s.size() > UINT32_MAX || s.size() > UZUNLUK_MASKESI)
+        throw std::runtime_error("tablonun metinleri çok büyük");
+    Yer& y = yerler_[yerler_.size() - genislik() + kolon];
+    y.bas = static_cast<std::uint32_t>(metinler_.size());
+    y.uzunluk =
+        static_cast<std::uint32_t>(s.size()) | (static_cast<std::uint32_t>(tur) << TUR_KAYMASI);
+    metinler_.append(s);
+}
+
+void Tablo::yazi_koy(std::size_t kolon, std::string_view s) { koy(kolon, Hucre::Tur::metin, s); }
+
+void Tablo::tarih_koy(std::size_t kolon, const ZamanDamgasi& z) {
+    koy(kolon, Hucre::Tur::tarih, tarih_metni(z));
+}
+
+void Tablo::son_satiri_sil() {
+    yerler_.resize(yerler_.size() - genislik());
+    metinler_.resize(son_satir_metni_);
+}
+
+void Tablo::ayir(std::size_t hucreler, std::size_t metin_baytlari) {
+    yerler_.reserve(std::min(hucreler, HUCRE_SINIRI));
+    metinler_.reserve(std::min<std::size_t>(metin_baytlari, UINT32_MAX));
 }
 
 namespace bicim {

@@ -18,45 +18,58 @@ struct ZamanDamgasi {
     int saat = 0, dakika = 0, saniye = 0;
 };
 
+// A cell as the import sees it. Its text lives in the table it came from.
 struct Hucre {
     enum class Tur : std::uint8_t { yok, metin, tarih };
     Tur tur = Tur::yok;
     // For a date the day is kept beside the text form.
     std::int16_t yil = 0;
     std::int8_t ay = 0, gun = 0;
-    std::string metin;  // the ordinary text form; empty for a missing cell
+    std::string_view metin;  // the ordinary text form; empty for a missing cell
 
-    static Hucre yazi(std::string s) {
-        Hucre h;
-        h.tur = Tur::metin;
-        h.metin = std::move(s);
-        return h;
+    static Hucre yazi(std::string_view s) { return Hucre{Tur::metin, 0, 0, 0, s}; }
+    // A date whose text form is `metin` (see tarih_metni).
+    static Hucre tarih(const ZamanDamgasi& z, std::string_view metin = {}) {
+        return Hucre{Tur::tarih, static_cast<std::int16_t>(z.yil), static_cast<std::int8_t>(z.ay),
+                     static_cast<std::int8_t>(z.gun), metin};
     }
-    // Text form 2024-03-05, or 2024-03-05 10:00:00 when there is a time of day.
-    static Hucre tarih(const ZamanDamgasi& z);
 };
 
-// Rows are kept in one flat vector: every row has genislik() cells.
+// The text form of a date: 2024-03-05, or 2024-03-05 10:00:00 when there is
+// a time of day.
+std::string tarih_metni(const ZamanDamgasi& z);
+
+// Rows of cells, their texts kept together in one buffer and each cell in
+// eight bytes, so that a table costs little more than its texts.
 class Tablo {
   public:
     std::vector<std::string> kolonlar;
 
     std::size_t genislik() const { return kolonlar.size(); }
-    std::size_t satir_sayisi() const { return genislik() ? hucreler_.size() / genislik() : 0; }
-    const Hucre& hucre(std::size_t satir, std::size_t kolon) const {
-        return hucreler_[satir * genislik() + kolon];
-    }
-    // Appends a row of missing cells and returns its first cell.
-    Hucre* satir_ekle() {
-        hucreler_.resize(hucreler_.size() + genislik());
-        return hucreler_.data() + hucreler_.size() - genislik();
-    }
-    void son_satiri_sil() { hucreler_.resize(hucreler_.size() - genislik()); }
-    void ayir(std::size_t satirlar) { hucreler_.reserve(satirlar * genislik()); }
-    std::size_t hucre_sayisi() const { return hucreler_.size(); }
+    std::size_t satir_sayisi() const { return genislik() ? yerler_.size() / genislik() : 0; }
+    std::size_t hucre_sayisi() const { return yerler_.size(); }
+    std::size_t metin_baytlari() const { return metinler_.size(); }
+    Hucre hucre(std::size_t satir, std::size_t kolon) const;
+
+    // Appends a row of missing cells; the setters below fill the last row.
+    void satir_ekle();
+    void yazi_koy(std::size_t kolon, std::string_view s);
+    void tarih_koy(std::size_t kolon, const ZamanDamgasi& z);
+    void son_satiri_sil();
+    // Room for what is expected; memory not yet written costs nothing.
+    void ayir(std::size_t hucreler, std::size_t metin_baytlari);
 
   private:
-    std::vector<Hucre> hucreler_;
+    // Where a cell's text lies in metinler_; the top two bits of uzunluk
+    // hold the cell's kind. A date's day is read back from its text form.
+    struct Yer {
+        std::uint32_t bas = 0, uzunluk = 0;
+    };
+    void koy(std::size_t kolon, Hucre::Tur tur, std::string_view s);
+
+    std::vector<Yer> yerler_;
+    std::string metinler_;
+    std::size_t son_satir_metni_ = 0;  // where the last row's texts begin
 };
 
 // What a reader hands back; the module never lets an exception out.
@@ -103,7 +116,7 @@ struct ModulArayuzu {
     std::size_t hucre_boyu, tablo_boyu, sonuc_boyu;  // both sides must agree
     void (*oku)(const char* yol, OkumaTuru tur, OkumaSonucu* sonuc);
 };
-inline constexpr int MODUL_SURUMU = 1;
+inline constexpr int MODUL_SURUMU = 3;
 
 // Most cells a table may hold, so that a crafted file cannot exhaust memory.
 inline constexpr std::size_t HUCRE_SINIRI = 20'000'000;

@@ -1,8 +1,13 @@
 #include "io/ice_aktarma.h"
 
+#include <sys/random.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
+#include "store/depo.h"
 #include "store/dosya.h"
 #include "text/text.h"
 
@@ -12,6 +17,12 @@ namespace {
 constexpr std::size_t OGRENCI_NO = 0, ADI_SOYADI = 1, SINIF = 2, TARIH = 3;
 
 bool rakam(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t karakter_sayisi(std::string_view s) {
+    std::size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+}
 
 // Day: 01-31, 1-9, or a space and 1-9.
 bool gun_oku(std::string_view s, std::size_t& i, int& g) {
@@ -103,8 +114,6 @@ bool kucuk_harfle_esit(const std::string& s, std::string_view hedef,
     return aday && text::lower(s) == hedef;
 }
 
-Hucre const BOS;
-
 }  // namespace
 
 std::string normalize(std::string_view s) {
@@ -180,20 +189,22 @@ Aktarim satirlari_aktar(const Tablo& tablo, const KolonHaritasi& harita,
                         const std::function<std::string()>& yeni_id) {
     Aktarim a;
     const std::size_t n = tablo.satir_sayisi();
-    a.yeni_satirlar.reserve(n);
+    a.yeni_satirlar.reserve(tablo.metin_baytlari() + n * 52);
+    store::Kayit kayit(11);
     for (std::size_t r = 0; r < n; ++r) {
-        auto ham = [&](std::size_t t) -> const Hucre& {
+        auto ham = [&](std::size_t t) -> Hucre {
             const Kaynak& k = harita.hedefler[t];
-            return k.tur == Kaynak::Tur::kolon ? tablo.hucre(r, k.kolon) : BOS;
+            return k.tur == Kaynak::Tur::kolon ? tablo.hucre(r, k.kolon) : Hucre();
         };
         std::array<std::string, 10> v;
         for (std::size_t t = 0; t < v.size(); ++t) {
             if (t == TARIH) continue;
             const Kaynak& k = harita.hedefler[t];
             if (k.tur == Kaynak::Tur::birlesik) {
-                const Hucre& ad = tablo.hucre(r, k.ad_col);
-                const Hucre& soyad = tablo.hucre(r, k.soyad_col);
-                v[t] = text::trim(ad.metin + " " + soyad.metin);
+                std::string ad_soyad(tablo.hucre(r, k.ad_col).metin);
+                ad_soyad += ' ';
+                ad_soyad += tablo.hucre(r, k.soyad_col).metin;
+                v[t] = text::trim(ad_soyad);
             } else {
                 v[t] = temizle_hucre(ham(t));
             }
@@ -206,11 +217,16 @@ Aktarim satirlari_aktar(const Tablo& tablo, const KolonHaritasi& harita,
         }
         v[TARIH] = tarih_normalize(ham(TARIH), bugun);
         ogrenci_dict[v[OGRENCI_NO]] = store::Ogrenci{v[ADI_SOYADI], v[SINIF]};
-        store::Kayit kayit;
-        kayit.reserve(11);
-        kayit.push_back(yeni_id());
-        for (auto& f : v) kayit.push_back(std::move(f));
-        a.yeni_satirlar.push_back(std::move(kayit));
+        kayit[0] = yeni_id();
+        for (std::size_t t = 0; t < v.size(); ++t) {
+            if (a.yazilamayan_alan.empty() && v[t].size() > store::ALAN_SINIRI &&
+                karakter_sayisi(v[t]) > store::ALAN_SINIRI)
+                a.yazilamayan_alan = std::to_string(r + 1) + ". satırda " +
+                                     std::to_string(store::ALAN_SINIRI) +
+                                     " karakterden uzun bir alan var";
+            kayit[t + 1] = std::move(v[t]);
+        }
+        store::csv_satir_ekle(a.yeni_satirlar, kayit);
         ++a.eklendi;
     }
     return a;
@@ -236,12 +252,11 @@ Tablo csv_tablosu(std::string_view icerik) {
     if ((satirlar.size() - 1) * t.genislik() > HUCRE_SINIRI)
         throw store::CsvHatasi("tablo çok büyük (" + std::to_string(HUCRE_SINIRI) +
                                " hücreden fazla)");
-    t.ayir(satirlar.size() - 1);
+    t.ayir((satirlar.size() - 1) * t.genislik(), icerik.size());
     for (std::size_t r = 1; r < satirlar.size(); ++r) {
-        Hucre* h = t.satir_ekle();
+        t.satir_ekle();
         store::Kayit& s = satirlar[r];
-        for (std::size_t k = 0; k < s.size() && k < t.genislik(); ++k)
-            h[k] = Hucre::yazi(std::move(s[k]));
+        for (std::size_t k = 0; k < s.size() && k < t.genislik(); ++k) t.yazi_koy(k, s[k]);
         store::Kayit().swap(s);
     }
     return t;
@@ -252,14 +267,10 @@ namespace {
 // Texts from a workbook end up in the register: they must be UTF-8 and no
 // longer than a field the register can read back.
 std::string gecersiz_metin(const Tablo& t) {
-    auto denetle = [](const std::string& s) -> std::string {
+    auto denetle = [](std::string_view s) -> std::string {
         if (!text::valid_utf8(s)) return "çalışma kitabında UTF-8 olmayan bir metin var";
-        if (s.size() > store::ALAN_SINIRI) {
-            std::size_t n = 0;
-            for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-            if (n > store::ALAN_SINIRI)
-                return "bir hücre " + std::to_string(store::ALAN_SINIRI) + " karakterden uzun";
-        }
+        if (s.size() > store::ALAN_SINIRI && karakter_sayisi(s) > store::ALAN_SINIRI)
+            return "bir hücre " + std::to_string(store::ALAN_SINIRI) + " karakterden uzun";
         return {};
     };
     for (const auto& k : t.kolonlar)
@@ -310,17 +321,41 @@ std::string ozet_metni(int eklendi, int hatali) {
     return m;
 }
 
-std::string yazilamayan_alan(const std::vector<store::Kayit>& kayitlar) {
-    for (std::size_t r = 0; r < kayitlar.size(); ++r)
-        for (const auto& f : kayitlar[r]) {
-            if (f.size() <= store::ALAN_SINIRI) continue;
+std::function<std::string()> uuid_ureteci() {
+    struct Havuz {
+        unsigned char bayt[16 * 256];
+        std::size_t kalan = 0;
+        bool doldur() {
             std::size_t n = 0;
-            for (unsigned char c : f) n += (c & 0xC0) != 0x80;
-            if (n > store::ALAN_SINIRI)
-                return std::to_string(r + 1) + ". kayıtta " + std::to_string(store::ALAN_SINIRI) +
-                       " karakterden uzun bir alan var";
+            while (n < sizeof bayt) {
+                ssize_t r = ::getrandom(bayt + n, sizeof bayt - n, 0);
+                if (r < 0) {
+                    if (errno == EINTR) continue;
+                    return false;
+                }
+                n += static_cast<std::size_t>(r);
+            }
+            kalan = sizeof bayt;
+            return true;
         }
-    return {};
+    };
+    auto havuz = std::make_shared<Havuz>();
+    return [havuz]() -> std::string {
+        if (havuz->kalan == 0 && !havuz->doldur()) return store::yeni_uuid();
+        unsigned char* u = havuz->bayt + (sizeof havuz->bayt - havuz->kalan);
+        havuz->kalan -= 16;
+        u[6] = static_cast<unsigned char>((u[6] & 0x0F) | 0x40);  // version 4
+        u[8] = static_cast<unsigned char>((u[8] & 0x3F) | 0x80);  // RFC 4122 variant
+        static constexpr char hex[] = "0123456789abcdef";
+        std::string s;
+        s.reserve(36);
+        for (int i = 0; i < 16; ++i) {
+            if (i == 4 || i == 6 || i == 8 || i == 10) s += '-';
+            s += hex[u[i] >> 4];
+            s += hex[u[i] & 0x0F];
+        }
+        return s;
+    };
 }
 
 }  // namespace io

@@ -49,9 +49,15 @@ struct KolonHaritasi {
 KolonHaritasi kolon_haritasi_coz(const std::vector<std::string>& kolonlar);
 
 struct Aktarim {
-    std::vector<store::Kayit> yeni_satirlar;  // eleven texts each, in the register's order
+    // The new records, eleven fields each, already in the register's CSV
+    // form, in the order of the source rows: a record as a row of texts costs
+    // several times its text, and all that is done with them is appending.
+    std::string yeni_satirlar;
     int eklendi = 0;
     int hatali = 0;
+    // A field the register could not read back (longer than its limit, which
+    // would make the whole register unreadable), as a text; empty when none.
+    std::string yazilamayan_alan;
 };
 
 // Turns every data row into a new record, or skips it (a repeated header
@@ -76,8 +82,8 @@ OkumaSonucu tablo_oku(const std::string& yol, const ModulArayuzu& modul);
 std::string eksik_kolonlar_mesaji(const std::vector<std::string>& eksik_kolonlar);
 std::string ozet_metni(int eklendi, int hatali);
 
-// The record's field that the register could not read back (a field longer
-// than the register's limit), as a text for the user; empty when none.
-std::string yazilamayan_alan(const std::vector<store::Kayit>& kayitlar);
+// Random (version 4) UUIDs in the register's text form, drawn from the
+// system's random source a block at a time: an import makes one per row.
+std::function<std::string()> uuid_ureteci();
 
 }  // namespace io

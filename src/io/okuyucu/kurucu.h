@@ -3,7 +3,8 @@
 // never be matched, so it is left out; rows that hold no value are no data.
 #pragma once
 
-#include <stdexcept>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "io/hucre.h"
@@ -12,26 +13,31 @@ namespace io::okuyucu {
 
 class TabloKurucu {
   public:
-    explicit TabloKurucu(Tablo& t) : t_(t) {}
+    // xml_baytlari: the size of the sheet's XML, from which the table's size
+    // is guessed generously (room reserved but not written costs nothing).
+    explicit TabloKurucu(Tablo& t, std::size_t xml_baytlari = 0) : t_(t), xml_(xml_baytlari) {}
 
     void satir_basla() {
         dolu_ = false;
         if (baslik_var_)
-            satir_ = t_.satir_ekle();
-        else
+            t_.satir_ekle();
+        else {
             baslik_.clear();
+            baslik_dolu_.clear();
+        }
     }
 
-    void hucre(std::size_t kolon, Hucre h) {
-        if (h.tur == Hucre::Tur::yok) return;
-        if (!baslik_var_) {
-            if (kolon >= baslik_.size()) baslik_.resize(kolon + 1);
-            baslik_[kolon] = std::move(h);
-            dolu_ = true;
-            return;
-        }
+    void yazi(std::size_t kolon, std::string_view s) {
+        if (!baslik_var_) return baslik_koy(kolon, std::string(s));
         if (kolon >= hedef_.size() || hedef_[kolon] < 0) return;
-        satir_[hedef_[kolon]] = std::move(h);
+        t_.yazi_koy(static_cast<std::size_t>(hedef_[kolon]), s);
+        dolu_ = true;
+    }
+
+    void tarih(std::size_t kolon, const ZamanDamgasi& z) {
+        if (!baslik_var_) return baslik_koy(kolon, tarih_metni(z));
+        if (kolon >= hedef_.size() || hedef_[kolon] < 0) return;
+        t_.tarih_koy(static_cast<std::size_t>(hedef_[kolon]), z);
         dolu_ = true;
     }
 
@@ -41,26 +47,34 @@ class TabloKurucu {
             baslik_var_ = true;
             hedef_.assign(baslik_.size(), -1);
             for (std::size_t k = 0; k < baslik_.size(); ++k) {
-                if (baslik_[k].tur == Hucre::Tur::yok) continue;
+                if (!baslik_dolu_[k]) continue;
                 hedef_[k] = static_cast<int>(t_.kolonlar.size());
-                t_.kolonlar.push_back(std::move(baslik_[k].metin));
+                t_.kolonlar.push_back(std::move(baslik_[k]));
             }
+            if (xml_) t_.ayir(xml_ / 12, xml_);
             return;
         }
-        if (!dolu_)
-            t_.son_satiri_sil();
-        else if (t_.hucre_sayisi() > HUCRE_SINIRI)
-            throw std::runtime_error("tablo çok büyük (" + std::to_string(HUCRE_SINIRI) +
-                                     " hücreden fazla)");
+        if (!dolu_) t_.son_satiri_sil();
     }
 
   private:
+    void baslik_koy(std::size_t kolon, std::string s) {
+        if (kolon >= baslik_.size()) {
+            baslik_.resize(kolon + 1);
+            baslik_dolu_.resize(kolon + 1);
+        }
+        baslik_[kolon] = std::move(s);
+        baslik_dolu_[kolon] = true;
+        dolu_ = true;
+    }
+
     Tablo& t_;
+    std::size_t xml_;
     bool baslik_var_ = false;
     bool dolu_ = false;
-    std::vector<Hucre> baslik_;
+    std::vector<std::string> baslik_;
+    std::vector<bool> baslik_dolu_;
     std::vector<int> hedef_;  // source column -> table column, -1 when left out
-    Hucre* satir_ = nullptr;
 };
 
 }  // namespace io::okuyucu

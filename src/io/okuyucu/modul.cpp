@@ -73,7 +73,7 @@ void oku(const char* yol, OkumaTuru tur, OkumaSonucu* sonuc) {
             std::vector<unsigned char> veri = dosya_oku(yol);
             if (tur == OkumaTuru::xlsx || baslar(veri, ZIP_IMZASI) ||
                 baslar(veri, BOS_ZIP_IMZASI)) {
-                xlsx_oku(veri, sonuc->tablo);
+                xlsx_oku(std::move(veri), sonuc->tablo);
             } else if (baslar(veri, CFBF_IMZASI)) {
                 veri = {};
                 xls_oku(yol, sonuc->tablo);

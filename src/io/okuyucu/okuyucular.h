@@ -9,7 +9,8 @@
 
 namespace io::okuyucu {
 
-void xlsx_oku(const std::vector<unsigned char>& veri, Tablo& tablo);
+// Takes the file's bytes, and lets them go once the parts are read.
+void xlsx_oku(std::vector<unsigned char>&& veri, Tablo& tablo);
 void xls_oku(const std::string& yol, Tablo& tablo);
 
 }  // namespace io::okuyucu

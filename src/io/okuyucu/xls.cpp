@@ -54,23 +54,24 @@ void denetle(int r) {
     if (r != FREEXL_OK) throw std::runtime_error(hata_metni(r));
 }
 
-Hucre hucre(const FreeXL_CellValue& v) {
+void hucre(TabloKurucu& k, std::size_t kolon, const FreeXL_CellValue& v) {
     switch (v.type) {
         case FREEXL_CELL_INT:
-            return Hucre::yazi(std::to_string(v.value.int_value));
+            return k.yazi(kolon, std::to_string(v.value.int_value));
         case FREEXL_CELL_DOUBLE:
-            return Hucre::yazi(bicim::sayi_metni(v.value.double_value));
+            return k.yazi(kolon, bicim::sayi_metni(v.value.double_value));
         case FREEXL_CELL_TEXT:
         case FREEXL_CELL_SST_TEXT:
         case FREEXL_CELL_TIME:
-            return v.value.text_value ? Hucre::yazi(v.value.text_value) : Hucre();
+            if (v.value.text_value) k.yazi(kolon, v.value.text_value);
+            return;
         case FREEXL_CELL_DATE:
         case FREEXL_CELL_DATETIME:
-            if (!v.value.text_value) return Hucre();
-            if (auto z = bicim::iso_tarih(v.value.text_value)) return Hucre::tarih(*z);
-            return Hucre::yazi(v.value.text_value);
+            if (!v.value.text_value) return;
+            if (auto z = bicim::iso_tarih(v.value.text_value)) return k.tarih(kolon, *z);
+            return k.yazi(kolon, v.value.text_value);
         default:  // empty cells; formulas come as empty as well
-            return Hucre();
+            return;
     }
 }
 
@@ -96,7 +97,7 @@ void xls_oku(const std::string& yol, Tablo& tablo) {
         for (unsigned short c = 0; c < kolonlar; ++c) {
             FreeXL_CellValue v{};
             denetle(freexl_get_cell_value(kitap.h(), r, c, &v));
-            kurucu.hucre(c, hucre(v));
+            hucre(kurucu, c, v);
         }
         kurucu.satir_bitir();
     }

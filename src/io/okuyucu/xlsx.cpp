@@ -2,6 +2,7 @@
 // relationships lead to the workbook, the workbook's to its first sheet, its
 // shared strings and its styles.
 #include <charconv>
+#include <memory>
 #include <orcus/sax_parser.hpp>
 #include <orcus/zip_archive.hpp>
 #include <orcus/zip_archive_stream.hpp>
@@ -242,6 +243,16 @@ std::string metin_coz(string_view s) {
     return out;
 }
 
+// "1234" as the number's own digits: already the text a user reads.
+bool tam_sayi_metni(string_view v) {
+    std::size_t i = !v.empty() && v[0] == '-' ? 1 : 0;
+    if (v.size() <= i || v.size() > 15 || (v[i] == '0' && v.size() > i + 1)) return false;
+    if (v == "-0") return false;
+    for (; i < v.size(); ++i)
+        if (v[i] < '0' || v[i] > '9') return false;
+    return true;
+}
+
 bool kodlu(string_view s) {
     return s.find('_') != string_view::npos || s.find('\r') != string_view::npos;
 }
@@ -353,7 +364,7 @@ struct SayfaIsleyici : Isleyici {
                 is_t = false;
             else if (n == "c") {
                 hucre_acik = false;
-                if (kolon < KOLON_SINIRI) kurucu.hucre(kolon, hucre());
+                if (kolon < KOLON_SINIRI) hucre_bitir();
             }
         } else if (n == "row" && satir_acik) {
             satir_acik = false;
@@ -370,46 +381,54 @@ struct SayfaIsleyici : Isleyici {
             is.append(s);
     }
 
-    Hucre hucre() {
-        if (t_tur == "inlineStr") return Hucre::yazi(kodlu(is) ? metin_coz(is) : is);
+    void yazi(std::string_view s) {
+        if (kodlu(s))
+            kurucu.yazi(kolon, metin_coz(s));
+        else
+            kurucu.yazi(kolon, s);
+    }
+
+    void hucre_bitir() {
+        if (t_tur == "inlineStr") return yazi(is);
         if (t_tur == "s") {
             std::size_t i = 0;
             auto r = std::from_chars(v.data(), v.data() + v.size(), i);
             if (r.ec != std::errc() || i >= metinler.size())
                 throw std::runtime_error("sayfada geçersiz bir paylaşılan metin numarası: " + v);
-            return Hucre::yazi(metinler[i]);
+            return kurucu.yazi(kolon, metinler[i]);
         }
-        if (t_tur == "str") return Hucre::yazi(kodlu(v) ? metin_coz(v) : v);
-        if (t_tur == "e") return Hucre();  // #N/A, #DIV/0! ... hold no value
-        if (v.empty()) return Hucre();
-        if (t_tur == "b") return Hucre::yazi(v == "1" || v == "true" ? "1" : "0");
+        if (t_tur == "str") return yazi(v);
+        if (t_tur == "e" || v.empty()) return;  // #N/A, #DIV/0! ... hold no value
+        if (t_tur == "b") return kurucu.yazi(kolon, v == "1" || v == "true" ? "1" : "0");
         if (t_tur == "d") {
-            if (auto z = bicim::iso_tarih(v)) return Hucre::tarih(*z);
-            return Hucre::yazi(v);
+            if (auto z = bicim::iso_tarih(v)) return kurucu.tarih(kolon, *z);
+            return kurucu.yazi(kolon, v);
         }
         double d = 0;
         auto r = std::from_chars(v.data(), v.data() + v.size(), d);
-        if (r.ec != std::errc() || r.ptr != v.data() + v.size()) return Hucre::yazi(v);
+        if (r.ec != std::errc() || r.ptr != v.data() + v.size()) return kurucu.yazi(kolon, v);
         bicim::Tur tur = stil >= 0 && static_cast<std::size_t>(stil) < xf.size()
                              ? xf[static_cast<std::size_t>(stil)]
                              : bicim::Tur::sayi;
         if (tur == bicim::Tur::tarih) {
-            if (auto z = bicim::seri_tarih(d, tarih1904)) return Hucre::tarih(*z);
+            if (auto z = bicim::seri_tarih(d, tarih1904)) return kurucu.tarih(kolon, *z);
         } else if (tur == bicim::Tur::saat && d >= 0 && d < 1e7) {
-            return Hucre::yazi(bicim::saat_metni(d));
+            return kurucu.yazi(kolon, bicim::saat_metni(d));
         }
-        return Hucre::yazi(bicim::sayi_metni(d));
+        // A whole number is most of what a sheet holds: no formatting needed.
+        if (tam_sayi_metni(v)) return kurucu.yazi(kolon, v);
+        kurucu.yazi(kolon, bicim::sayi_metni(d));
     }
 };
 
 }  // namespace
 
-void xlsx_oku(const std::vector<unsigned char>& veri, Tablo& tablo) {
-    Paket paket(veri);
+void xlsx_oku(std::vector<unsigned char>&& veri, Tablo& tablo) {
+    auto paket = std::make_unique<Paket>(veri);
     std::vector<unsigned char> buf;
 
     std::string kitap = "xl/workbook.xml";
-    if (paket.oku("_rels/.rels", buf)) {
+    if (paket->oku("_rels/.rels", buf)) {
         IliskiIsleyici h;
         xml_coz(buf, h, "_rels/.rels");
         for (const auto& i : h.iliskiler)
@@ -418,14 +437,14 @@ void xlsx_oku(const std::vector<unsigned char>& veri, Tablo& tablo) {
                 break;
             }
     }
-    if (!paket.oku(kitap, buf)) throw std::runtime_error("çalışma kitabında sayfa bilgisi yok");
+    if (!paket->oku(kitap, buf)) throw std::runtime_error("çalışma kitabında sayfa bilgisi yok");
     KitapIsleyici kh;
     xml_coz(buf, kh, kitap);
     if (!kh.sayfa_bulundu) throw std::runtime_error("çalışma kitabında hiç sayfa yok");
 
     std::string sayfa, metinler_bolumu, bicimler_bolumu;
     const std::string rels = rels_bolumu(kitap);
-    if (paket.oku(rels, buf)) {
+    if (paket->oku(rels, buf)) {
         IliskiIsleyici h;
         xml_coz(buf, h, rels);
         for (const auto& i : h.iliskiler) {
@@ -440,14 +459,17 @@ void xlsx_oku(const std::vector<unsigned char>& veri, Tablo& tablo) {
     if (sayfa.empty()) throw std::runtime_error("çalışma kitabının ilk sayfası bir tablo değil");
 
     MetinIsleyici mh;
-    if (!metinler_bolumu.empty() && paket.oku(metinler_bolumu, buf))
+    if (!metinler_bolumu.empty() && paket->oku(metinler_bolumu, buf))
         xml_coz(buf, mh, metinler_bolumu);
     BicimIsleyici bh;
-    if (!bicimler_bolumu.empty() && paket.oku(bicimler_bolumu, buf))
+    if (!bicimler_bolumu.empty() && paket->oku(bicimler_bolumu, buf))
         xml_coz(buf, bh, bicimler_bolumu);
 
-    if (!paket.oku(sayfa, buf)) throw std::runtime_error("çalışma kitabında '" + sayfa + "' yok");
-    TabloKurucu kurucu(tablo);
+    if (!paket->oku(sayfa, buf)) throw std::runtime_error("çalışma kitabında '" + sayfa + "' yok");
+    // The sheet is most of the memory a read takes: the package goes first.
+    paket.reset();
+    std::vector<unsigned char>().swap(veri);
+    TabloKurucu kurucu(tablo, buf.size());
     SayfaIsleyici sh(kurucu, mh.metinler, bh.xf, kh.tarih1904);
     xml_coz(buf, sh, sayfa);
 }

@@ -34,8 +34,8 @@ class Readers : public ::testing::Test {
             for (std::size_t k = 0; k < t.genislik(); ++k) {
                 const Hucre& h = t.hucre(r, k);
                 row.push_back(h.tur == Hucre::Tur::yok     ? "-"
-                              : h.tur == Hucre::Tur::tarih ? "date:" + h.metin
-                                                           : h.metin);
+                              : h.tur == Hucre::Tur::tarih ? "date:" + std::string(h.metin)
+                                                           : std::string(h.metin));
             }
             out.push_back(row);
         }
@@ -77,11 +77,12 @@ TEST_F(Readers, WorkbookImportGivesRegisterRecords) {
     io::Aktarim a = io::satirlari_aktar(
         s.tablo, io::kolon_haritasi_coz(s.tablo.kolonlar), dict,
         [] { return std::string("01-01-2030"); }, [] { return std::string("yeni"); });
-    ASSERT_EQ(a.yeni_satirlar.size(), 4u);
-    EXPECT_EQ(a.yeni_satirlar[1],
+    std::vector<store::Kayit> rows = store::csv_coz(a.yeni_satirlar);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[1],
               (store::Kayit{"yeni", "0456", "Ayşe Kaya", "10-B", "06-03-2024", "KILIK-KIYAFET",
                             "Satır bir\nSatır iki", "VELİ GÖRÜŞMESİ", "1", "1", ""}));
-    EXPECT_EQ(a.yeni_satirlar[2][4], "07-03-2024");
+    EXPECT_EQ(rows[2][4], "07-03-2024");
     EXPECT_EQ(dict.at("1234").adi_soyadi, "Ali Yılmaz");
 }
 

@@ -2,11 +2,12 @@
 // directory.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "io/ice_aktarma.h"
 
 namespace {
 
-using io::Hucre;
 using Strings = std::vector<std::string>;
 
 // A table from texts; "\x01" stands for a missing cell.
@@ -14,9 +15,9 @@ io::Tablo table(const Strings& headers, const std::vector<Strings>& rows) {
     io::Tablo t;
     t.kolonlar = headers;
     for (const auto& r : rows) {
-        Hucre* h = t.satir_ekle();
+        t.satir_ekle();
         for (std::size_t i = 0; i < r.size(); ++i)
-            if (r[i] != "\x01") h[i] = Hucre::yazi(r[i]);
+            if (r[i] != "\x01") t.yazi_koy(i, r[i]);
     }
     return t;
 }
@@ -24,6 +25,7 @@ io::Tablo table(const Strings& headers, const std::vector<Strings>& rows) {
 struct Result {
     io::Aktarim a;
     store::OgrenciDict dict;
+    std::vector<store::Kayit> rows;  // the new records read back from their CSV form
 };
 
 Result import(const io::Tablo& t, store::OgrenciDict dict = {}) {
@@ -33,6 +35,7 @@ Result import(const io::Tablo& t, store::OgrenciDict dict = {}) {
     r.a = io::satirlari_aktar(
         t, io::kolon_haritasi_coz(t.kolonlar), r.dict, [] { return std::string("01-01-2030"); },
         [&] { return "id-" + std::to_string(++n); });
+    if (r.a.yazilamayan_alan.empty()) r.rows = store::csv_coz(r.a.yeni_satirlar);
     return r;
 }
 
@@ -43,17 +46,16 @@ TEST(ImportRows, RecordFieldsInRegisterOrder) {
                              "Açıklama", "İşlem", "1. Uyarı", "2. Uyarı", "ID"},
                             {{"x", " 5.3.2024 ", " 12 ", "\u00A0Ali Veli\n", "9-A", "BAŞKA TİP",
                               "satır 1\n satır 2 ", "  ", "1", "evet", "eski-id"}}));
-    ASSERT_EQ(r.a.yeni_satirlar.size(), 1u);
-    EXPECT_EQ(r.a.yeni_satirlar[0],
-              (store::Kayit{"id-1", "12", "Ali Veli", "9-A", "05-03-2024", "BAŞKA TİP",
-                            "satır 1\n satır 2", "", "1", "evet", "x"}));
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0], (store::Kayit{"id-1", "12", "Ali Veli", "9-A", "05-03-2024", "BAŞKA TİP",
+                                       "satır 1\n satır 2", "", "1", "evet", "x"}));
     EXPECT_EQ(r.a.eklendi, 1);
     EXPECT_EQ(r.a.hatali, 0);
 }
 
 TEST(ImportRows, MissingTargetsGiveEmptyTextsAndToday) {
     Result r = import(table({"Öğrenci No", "Ad Soyad"}, {{"7", "Can"}}));
-    EXPECT_EQ(r.a.yeni_satirlar.at(0),
+    EXPECT_EQ(r.rows.at(0),
               (store::Kayit{"id-1", "7", "Can", "", "01-01-2030", "", "", "", "", "", ""}));
 }
 
@@ -73,7 +75,7 @@ TEST(ImportRows, SkipRulesAndCounts) {
     EXPECT_EQ(r.a.eklendi, 4);
     EXPECT_EQ(r.a.hatali, 5);
     Strings numbers;
-    for (const auto& k : r.a.yeni_satirlar) numbers.push_back(k[1]);
+    for (const auto& k : r.rows) numbers.push_back(k[1]);
     EXPECT_EQ(numbers, (Strings{"ÖĞRENCİ NO", "öğrenci no", "15", ""}));
 }
 
@@ -89,7 +91,7 @@ TEST(ImportRows, JoinedNameIsWhatTheSkipRuleSees) {
                                                              }));
     EXPECT_EQ(r.a.hatali, 2);
     Strings names;
-    for (const auto& k : r.a.yeni_satirlar) names.push_back(k[2]);
+    for (const auto& k : r.rows) names.push_back(k[2]);
     EXPECT_EQ(names, (Strings{"Ad Soyad", "Ali Yılmaz", "Ali", "Yılmaz", "Ali   Can"}));
 }
 
@@ -117,24 +119,24 @@ TEST(ImportRows, DirectoryHoldsTheLastRowOfEachNumber) {
 TEST(ImportRows, SkippedRowsLeaveTheDirectoryAlone) {
     Result r =
         import(table({"Öğrenci No", "Adı Soyadı"}, {{"", ""}, {"Öğrenci No", "Adı Soyadı"}}));
-    EXPECT_TRUE(r.a.yeni_satirlar.empty());
+    EXPECT_TRUE(r.rows.empty());
     EXPECT_TRUE(r.dict.empty());
 }
 
 TEST(ImportRows, WorkbookCellsUseTheirTextForm) {
     io::Tablo t;
     t.kolonlar = {"Öğrenci No", "Ad", "Soyad", "Tarih", "Sınıf"};
-    Hucre* h = t.satir_ekle();
-    h[0] = Hucre::yazi("1234");
-    h[1] = Hucre::tarih({2024, 3, 5, 0, 0, 0});
-    h[2] = Hucre::yazi("Can");
-    h[3] = Hucre::tarih({2024, 3, 6, 10, 0, 0});
-    h[4] = Hucre::tarih({2024, 3, 7, 8, 30, 0});
+    t.satir_ekle();
+    t.yazi_koy(0, "1234");
+    t.tarih_koy(1, {2024, 3, 5, 0, 0, 0});
+    t.yazi_koy(2, "Can");
+    t.tarih_koy(3, {2024, 3, 6, 10, 0, 0});
+    t.tarih_koy(4, {2024, 3, 7, 8, 30, 0});
     Result r = import(t);
-    ASSERT_EQ(r.a.yeni_satirlar.size(), 1u);
-    EXPECT_EQ(r.a.yeni_satirlar[0][2], "2024-03-05 Can");
-    EXPECT_EQ(r.a.yeni_satirlar[0][3], "2024-03-07 08:30:00");
-    EXPECT_EQ(r.a.yeni_satirlar[0][4], "06-03-2024");
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0][2], "2024-03-05 Can");
+    EXPECT_EQ(r.rows[0][3], "2024-03-07 08:30:00");
+    EXPECT_EQ(r.rows[0][4], "06-03-2024");
 }
 
 TEST(ImportSummary, Text) {
@@ -142,15 +144,42 @@ TEST(ImportSummary, Text) {
     EXPECT_EQ(io::ozet_metni(20000, 2), "20000 satır eklendi, 2 satır atlandı");
 }
 
-TEST(ImportRows, FieldTheRegisterCouldNotReadBackIsFound) {
-    std::vector<store::Kayit> ok{{"a", std::string(store::ALAN_SINIRI, 'x')}};
-    EXPECT_EQ(io::yazilamayan_alan(ok), "");
-    // Characters count, not bytes.
-    std::string two_byte;
-    for (std::size_t i = 0; i < store::ALAN_SINIRI; ++i) two_byte += "ş";
-    EXPECT_EQ(io::yazilamayan_alan({{"a", two_byte}}), "");
-    std::vector<store::Kayit> long_one{{"a"}, {"b", std::string(store::ALAN_SINIRI + 1, 'x')}};
-    EXPECT_NE(io::yazilamayan_alan(long_one), "");
+TEST(ImportRows, JoinedNameTheRegisterCouldNotReadBackIsFound) {
+    // Each part fits in a field; joined they may not.
+    const std::string half(store::ALAN_SINIRI / 2, 'x');
+    Result fits = import(table({"Öğrenci No", "Ad", "Soyad"}, {{"1", half, half.substr(1)}}));
+    EXPECT_EQ(fits.a.yazilamayan_alan, "");
+    EXPECT_EQ(fits.rows.at(0)[2].size(), store::ALAN_SINIRI);
+    Result too_long =
+        import(table({"Öğrenci No", "Ad", "Soyad"}, {{"1", "a", "b"}, {"2", half, half}}));
+    EXPECT_NE(too_long.a.yazilamayan_alan.find("2. satırda"), std::string::npos)
+        << too_long.a.yazilamayan_alan;
+}
+
+TEST(ImportRows, RowsAreInTheRegistersCsvForm) {
+    Result r = import(table({"Öğrenci No", "Adı Soyadı", "Açıklama"}, {{"1", "A, B", "x\n\"y\""}}));
+    EXPECT_EQ(r.a.yeni_satirlar, store::csv_satiri({"id-1", "1", "A, B", "", "01-01-2030", "",
+                                                    "x\n\"y\"", "", "", "", ""}));
+}
+
+TEST(Uuids, RandomVersionFourInTheRegistersForm) {
+    auto next = io::uuid_ureteci();
+    std::set<std::string> seen;
+    for (int i = 0; i < 3000; ++i) {  // more than one block of the random source
+        std::string u = next();
+        ASSERT_EQ(u.size(), 36u);
+        for (std::size_t k = 0; k < u.size(); ++k) {
+            bool hyphen = k == 8 || k == 13 || k == 18 || k == 23;
+            EXPECT_EQ(u[k] == '-', hyphen) << u;
+            if (!hyphen) {
+                EXPECT_NE(std::string("0123456789abcdef").find(u[k]), std::string::npos) << u;
+            }
+        }
+        EXPECT_EQ(u[14], '4') << u;
+        EXPECT_NE(std::string("89ab").find(u[19]), std::string::npos) << u;
+        seen.insert(u);
+    }
+    EXPECT_EQ(seen.size(), 3000u);
 }
 
 }  // namespace

@@ -67,8 +67,8 @@ TEST(DateNormalize, CellsOfWorkbooks) {
 }
 
 TEST(DateCell, TextForm) {
-    EXPECT_EQ(Hucre::tarih({2024, 3, 5, 0, 0, 0}).metin, "2024-03-05");
-    EXPECT_EQ(Hucre::tarih({2024, 3, 5, 10, 0, 7}).metin, "2024-03-05 10:00:07");
+    EXPECT_EQ(io::tarih_metni({2024, 3, 5, 0, 0, 0}), "2024-03-05");
+    EXPECT_EQ(io::tarih_metni({2024, 3, 5, 10, 0, 7}), "2024-03-05 10:00:07");
 }
 
 struct FormatCase {
@@ -139,14 +139,14 @@ TEST(SerialDate, BothSystemsRoundedToTheSecond) {
     };
     for (const auto& c : cases) {
         auto z = io::bicim::seri_tarih(c.serial, c.system1904);
-        EXPECT_EQ(z ? Hucre::tarih(*z).metin : "", c.expected) << c.serial;
+        EXPECT_EQ(z ? io::tarih_metni(*z) : "", c.expected) << c.serial;
     }
 }
 
 TEST(SerialDate, IsoTextOfDateCells) {
     auto text = [](std::string_view s) {
         auto z = io::bicim::iso_tarih(s);
-        return z ? Hucre::tarih(*z).metin : "";
+        return z ? io::tarih_metni(*z) : "";
     };
     EXPECT_EQ(text("2024-03-05"), "2024-03-05");
     EXPECT_EQ(text("2024-03-05T10:00:00"), "2024-03-05 10:00:00");

@@ -1,0 +1,225 @@
+// The import through the real main window: its button, the open dialog
+// answered by the test, the boxes in order, the register and the list.
+#include <sys/stat.h>
+
+#include "io_gui_helpers.h"
+
+namespace iotest {
+namespace {
+
+using Strings = std::vector<std::string>;
+using Import = IoWindowTest;
+
+const store::Kayit EXISTING{"e-1",         "5", "Eski Kayıt", "9-A", "01-02-2024", "GEÇ GELME", "",
+                            "SÖZLÜ UYARI", "1", "",           ""};
+
+bool is_uuid(const std::string& s) {
+    if (s.size() != 36) return false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+        if (hyphen != (s[i] == '-')) return false;
+        if (!hyphen && !std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
+    }
+    return true;
+}
+
+TEST_F(Import, WorkbookRowsFollowTheExistingRecords) {
+    const std::string before = rdtest::register_text({EXISTING});
+    open(before);
+    type_keys(pencere->arama_entry, "zzz");  // a keyword that shows nothing
+    ASSERT_TRUE(shown_rows().empty());
+
+    import_file(fixture("openpyxl.xlsx"));
+
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    const FileDialogs::Call& d = dialogs.calls[0];
+    EXPECT_EQ(d.command, "tk_getOpenFile");
+    EXPECT_EQ(d.text("-title"), "Excel/CSV'den Kayıt İçe Aktar");
+    tk::Interp& t = rdtest::tcl();
+    std::vector<Strings> types;
+    for (const auto& f : t.item_objs(d.options.at("-filetypes"))) types.push_back(t.items(f));
+    EXPECT_EQ(types, (std::vector<Strings>{{"Excel/CSV Dosyaları", "*.xlsx *.xls *.csv"},
+                                           {"Tüm Dosyalar", "*.*"}}));
+    EXPECT_EQ(t.items(t.call_obj({"lindex", d.options.at("-filetypes"), 0, 1})).size(), 3u);
+    EXPECT_EQ(d.options.size(), 2u);  // no parent, no initial folder or file
+
+    // Every target matched: only the summary box, over the main window.
+    ASSERT_EQ(titles(), (Strings{"İçe Aktarma Tamamlandı"}));
+    EXPECT_EQ(boxes.shown[0].message, "4 satır eklendi");
+    EXPECT_EQ(boxes.shown[0].icon, "info");
+    EXPECT_EQ(boxes.shown[0].parent, "");
+
+    // The list shows every record, the new ones last; the keyword stays.
+    EXPECT_EQ(column(2),
+              (Strings{"Eski Kayıt", "Ali Yılmaz", "Ayşe Kaya", "Mehmet Öz", "Zeynep Çelik"}));
+    EXPECT_EQ(t.call({pencere->arama_entry, "get"}), "zzz");
+
+    // The register: its bytes as they were, then the new rows in its form.
+    std::vector<store::Kayit> rows = store::csv_coz(register_bytes());
+    ASSERT_EQ(rows.size(), 6u);
+    std::string expected = before;
+    for (std::size_t i = 2; i < rows.size(); ++i) expected += store::csv_satiri(rows[i]);
+    EXPECT_EQ(register_bytes(), expected);
+    EXPECT_EQ(rows[2], (store::Kayit{rows[2][0], "1234", "Ali Yılmaz", "9-A", "05-03-2024",
+                                     "GEÇ GELME", "Derse geç kaldı", "SÖZLÜ UYARI", "1", "", ""}));
+    EXPECT_EQ(rows[3][1], "0456");
+    EXPECT_EQ(rows[3][4], "06-03-2024");
+    EXPECT_EQ(rows[3][6], "Satır bir\nSatır iki");
+    EXPECT_EQ(rows[4][4], "07-03-2024");
+    EXPECT_EQ(rows[4][8], "x");
+    EXPECT_EQ(rows[5][3], "12.5");
+    EXPECT_EQ(rows[5][4], "08-03-2024");
+    for (std::size_t i = 2; i < rows.size(); ++i) {
+        EXPECT_TRUE(is_uuid(rows[i][0])) << rows[i][0];
+        EXPECT_NE(rows[i][0], "x-" + std::to_string(i - 1));  // the source's ID is ignored
+    }
+
+    // The student directory, for the forms.
+    EXPECT_EQ(pencere->ogrenci_dict.size(), 4u);
+    EXPECT_EQ(pencere->ogrenci_dict.at("0456").adi_soyadi, "Ayşe Kaya");
+    EXPECT_EQ(pencere->ogrenci_dict.at("0456").sinif, "10-B");
+}
+
+TEST_F(Import, MissingColumnsAreToldFirstThenTheCounts) {
+    open(std::nullopt);  // no record file yet
+    fs::path csv = dir.path() / "liste.CSV";
+    rdtest::write_file(csv,
+                       "ÖĞRENCİ NO,Adı,Soyadı,TARİH,İŞLEM\r\n"
+                       "Öğrenci No,Adı,Soyadı,Tarih,İşlem\r\n"
+                       "12,Ali,Yılmaz,5.3.2024,UYARI\r\n"
+                       ",,,,\r\n"
+                       "13,Ayşe,,2024-13-01,\r\n");
+    import_file(csv);
+
+    ASSERT_EQ(titles(), (Strings{"Eksik Kolonlar Eklendi", "İçe Aktarma Tamamlandı"}));
+    EXPECT_EQ(boxes.shown[0].icon, "info");
+    EXPECT_EQ(boxes.shown[0].message,
+              "Bazı kolonlar eksikti ve boş olarak eklendi:\n"
+              "Adı Soyadı (Ad+Soyad birleştirildi), Sınıf, Olay Tipi, Açıklama, 1. Uyarı, "
+              "2. Uyarı, 3. Uyarı");
+    EXPECT_EQ(boxes.shown[1].message, "2 satır eklendi, 2 satır atlandı");
+
+    // The missing file was made with its header row; the rows follow it.
+    std::vector<store::Kayit> rows = store::csv_coz(register_bytes());
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(register_bytes().substr(0, store::baslik_satiri().size()), store::baslik_satiri());
+    EXPECT_EQ(rows[1], (store::Kayit{rows[1][0], "12", "Ali Yılmaz", "", "05-03-2024", "", "",
+                                     "UYARI", "", "", ""}));
+    EXPECT_EQ(rows[2],
+              (store::Kayit{rows[2][0], "13", "Ayşe", "", "05-03-2024", "", "", "", "", "", ""}));
+    EXPECT_EQ(shown_rows().size(), 2u);
+}
+
+TEST_F(Import, CancelledDialogChangesNothing) {
+    open(std::nullopt);
+    press(".filtre.ice");  // no answer queued: cancelled
+    EXPECT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_FALSE(fs::exists(depo->DOSYA_ADI));
+}
+
+TEST_F(Import, UnreadableFilesShowTheReadersReason) {
+    const std::string before = rdtest::register_text({EXISTING});
+    open(before);
+    for (const char* name : {"kesik.xlsx", "cp1254.csv", "csv_icerikli.txt", "latin1.xlsx"}) {
+        boxes.shown.clear();
+        import_file(fixture(name));
+        ASSERT_EQ(titles(), (Strings{"Dosya Hatası"})) << name;
+        EXPECT_EQ(boxes.shown[0].icon, "error");
+        EXPECT_EQ(boxes.shown[0].message.rfind("Dosya okunamadı: ", 0), 0u)
+            << boxes.shown[0].message;
+        EXPECT_GT(boxes.shown[0].message.size(), std::string("Dosya okunamadı: ").size());
+    }
+    EXPECT_EQ(register_bytes(), before);
+    EXPECT_TRUE(pencere->ogrenci_dict.empty());
+    EXPECT_FALSE(fs::exists(store::LOG_ISMI));
+}
+
+TEST_F(Import, NoUsableRowWritesNothing) {
+    open(std::nullopt);
+    fs::path header_only = dir.path() / "baslik.csv";
+    rdtest::write_file(header_only, store::baslik_satiri() + ",,,,,,,,,,\r\n");
+    import_file(header_only);
+    EXPECT_EQ(titles(), (Strings{"Veri Yok"}));
+    EXPECT_EQ(boxes.shown[0].icon, "warning");
+    EXPECT_EQ(boxes.shown[0].message, "Eklenecek geçerli satır bulunamadı.");
+
+    boxes.shown.clear();
+    fs::path empty = dir.path() / "bos.csv";
+    rdtest::write_file(empty, "");
+    import_file(empty);
+    EXPECT_EQ(titles(), (Strings{"Eksik Kolonlar Eklendi", "Veri Yok"}));
+    EXPECT_EQ(boxes.shown[0].message,
+              "Bazı kolonlar eksikti ve boş olarak eklendi:\nÖğrenci No, Adı Soyadı, Sınıf, "
+              "Tarih, Olay Tipi, Açıklama, İşlem, 1. Uyarı, 2. Uyarı, 3. Uyarı");
+    EXPECT_FALSE(fs::exists(depo->DOSYA_ADI));
+    EXPECT_TRUE(pencere->ogrenci_dict.empty());
+}
+
+TEST_F(Import, MissingModuleNamesThePackagesAndNoDialogOpens) {
+    rdtest::TempDir no_module;
+    io::okuyucu_klasorleri_ayarla({no_module.path()});
+    open(std::nullopt);
+    dialogs.answers.push_back(fixture("bom.csv").string());
+    press(".filtre.ice");
+    use_built_module();
+
+    EXPECT_TRUE(dialogs.calls.empty());
+    ASSERT_EQ(titles(), (Strings{"Eksik Bağımlılık"}));
+    const std::string& m = boxes.shown[0].message;
+    EXPECT_EQ(boxes.shown[0].icon, "error");
+    EXPECT_EQ(std::count(m.begin(), m.end(), '\n'), 1) << m;  // two lines
+    EXPECT_NE(m.find("sudo apt-get install liborcus-parser-0.17-0 libfreexl1"), std::string::npos)
+        << m;
+    EXPECT_FALSE(fs::exists(depo->DOSYA_ADI));
+
+    // With the module back the same button imports.
+    boxes.shown.clear();
+    import_file(fixture("bom.csv"));
+    EXPECT_EQ(titles(), (Strings{"İçe Aktarma Tamamlandı"}));
+}
+
+TEST_F(Import, FailedAppendShowsItsBoxOnlyAndKeepsTheList) {
+    const std::string before = rdtest::register_text({EXISTING});
+    open(before);
+    ::chmod(depo->DOSYA_ADI.c_str(), 0444);
+    import_file(fixture("libreoffice.xls"));
+
+    ASSERT_EQ(titles(), (Strings{"Yazma Hatası"}));
+    EXPECT_EQ(boxes.shown[0].icon, "error");
+    EXPECT_EQ(boxes.shown[0].message.rfind("Kayıtlar eklenirken hata oluştu: ", 0), 0u)
+        << boxes.shown[0].message;
+    EXPECT_FALSE(fs::exists(store::LOG_ISMI));
+    EXPECT_EQ(register_bytes(), before);
+    EXPECT_EQ(shown_rows().size(), 1u);
+    EXPECT_EQ(pencere->ogrenci_dict.size(), 4u);  // the rows were seen before the append
+}
+
+TEST_F(Import, FailedCreationShowsTheStoresBoxAlone) {
+    open(std::nullopt);
+    fs::remove_all(depo->KULLANICI_BELGE);
+    import_file(fixture("openpyxl.xlsx"));
+    ASSERT_EQ(titles(), (Strings{"Dosya Oluşturma Hatası"}));
+    EXPECT_EQ(rdtest::read_file(std::string(store::LOG_ISMI)).rfind("[DOSYA OLUŞTURMA HATASI] ", 0),
+              0u);
+}
+
+TEST_F(Import, TheRegisterItselfIsAppendedAgainUnderNewIdentifiers) {
+    const std::string before =
+        rdtest::register_text({EXISTING, {"e-2", "6", "İkinci", "9-B", "02-02-2024"}});
+    open(before);
+    import_file(depo->DOSYA_ADI);
+    EXPECT_EQ(titles(), (Strings{"İçe Aktarma Tamamlandı"}));
+    EXPECT_EQ(boxes.shown[0].message, "2 satır eklendi");
+    std::vector<store::Kayit> rows = store::csv_coz(register_bytes());
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(rows[3].begin() + 1, rows[3].end()),
+              std::vector<std::string>(EXISTING.begin() + 1, EXISTING.end()));
+    EXPECT_NE(rows[3][0], "e-1");
+    EXPECT_EQ(rows[4][2], "İkinci");
+    EXPECT_EQ(rows[4][5], "");  // short rows are filled up to eleven fields
+    EXPECT_EQ(rows[4].size(), 11u);
+}
+
+}  // namespace
+}  // namespace iotest
