@@ -1,0 +1,89 @@
+#include "denetim/surucu.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "io/aktarim.h"
+#include "ui/filter/tarih_filtre.h"
+#include "ui/forms/formlar.h"
+#include "ui/reports/raporlar.h"
+
+namespace surucu {
+
+std::unique_ptr<tk::Interp> tk_baslat(const char* argv0) {
+    std::string hata;
+    std::unique_ptr<tk::Interp> tcl = tk::Interp::start(argv0, hata);
+    if (!tcl) {
+        std::fprintf(stderr, "Tk başlatılamadı: %s\n", hata.c_str());
+        std::exit(2);
+    }
+    return tcl;
+}
+
+Program::Program(tk::Interp& tcl, const std::filesystem::path& home,
+                 const std::filesystem::path& program_klasoru) {
+    kutular = std::make_unique<ui::TkKutular>(tcl);
+    depo =
+        std::make_unique<store::Depo>(store::veri_klasoru_belirle(home, program_klasoru), *kutular);
+    depo->yarim_kalanlari_temizle();
+    pencere = std::make_unique<ui::AnaPencere>(ui::AnaPencere{tcl, *depo, {}, {}});
+    ui::AnaPencere& p = *pencere;
+    p.komutlar = ui::Komutlar{
+        .tarih_filtre = [&p] { filter::tarih_filtre_penceresi(p); },
+        .rapor = [&p] { reports::rapor_goster(p); },
+        .disa_aktar = [&p] { io::verileri_disa_aktar(p); },
+        .ice_aktar = [&p] { io::excelden_aktar(p); },
+        .yeni_kayit = [&p] { forms::yeni_kayit_penceresi(p); },
+        .duzenle = [&p] { forms::kayit_duzenle_penceresi(p); },
+        .sil = [&p] { forms::kayit_sil_komut(p); },
+        .grafik_olay_tipi = [&p] { reports::grafik_olay_tipi(p); },
+        .grafik_uyari_sayisi = [&p] { reports::grafik_uyari_sayisi(p); },
+        .ogrenci_gecmisi =
+            [&p] { reports::ogrenci_gecmisi(p, reports::GecmisCagiran::baglam_menusu); },
+    };
+    p.kur();
+    tcl.call({"update"});
+}
+
+namespace {
+
+int sahte_kutu(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    auto* kayit = static_cast<std::vector<Kutu>*>(cd);
+    Kutu k;
+    std::string tur = "ok";
+    for (int i = 1; i + 1 < objc; i += 2) {
+        std::string secenek = tk::str(objv[i]), deger = tk::str(objv[i + 1]);
+        if (secenek == "-icon") k.icon = deger;
+        if (secenek == "-title") k.title = deger;
+        if (secenek == "-message") k.message = deger;
+        if (secenek == "-type") tur = deger;
+    }
+    kayit->push_back(k);
+    Tcl_SetObjResult(interp, tk::obj(tur == "yesno" ? "yes" : "ok"));
+    return TCL_OK;
+}
+
+int sahte_dosya_secimi(ClientData cd, Tcl_Interp* interp, int, Tcl_Obj* const[]) {
+    auto* yanitlar = static_cast<std::deque<std::string>*>(cd);
+    std::string yanit;
+    if (!yanitlar->empty()) {
+        yanit = yanitlar->front();
+        yanitlar->pop_front();
+    }
+    Tcl_SetObjResult(interp, tk::obj(yanit));
+    return TCL_OK;
+}
+
+}  // namespace
+
+KutuKaydi::KutuKaydi(tk::Interp& tcl) : tcl_(tcl) {
+    Tcl_CreateObjCommand(tcl.raw(), "::tk_messageBox", sahte_kutu, &gosterilen, nullptr);
+}
+KutuKaydi::~KutuKaydi() { Tcl_DeleteCommand(tcl_.raw(), "::tk_messageBox"); }
+
+DosyaSecimi::DosyaSecimi(tk::Interp& tcl) : tcl_(tcl) {
+    Tcl_CreateObjCommand(tcl.raw(), "::tk_getOpenFile", sahte_dosya_secimi, &yanitlar, nullptr);
+}
+DosyaSecimi::~DosyaSecimi() { Tcl_DeleteCommand(tcl_.raw(), "::tk_getOpenFile"); }
+
+}  // namespace surucu
