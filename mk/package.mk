@@ -11,7 +11,8 @@ INSTALL_TARGETS = rudodedi rd_tablo_okuyucu rd_man_pages
 
 .PHONY: install uninstall package package-test screenshots
 
-install: build
+install: setup $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target $(INSTALL_TARGETS)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 # Removes what the last `make install` from $(BUILD) put in place.
@@ -37,6 +38,6 @@ package-test: package
 	cmake --build $(PKG_BUILD) -j $(JOBS) --target rudodedi-paket-denetimi
 	packaging/paket-testi.sh $$(cat $(PKG_BUILD)/deb-adi) $(PKG_BUILD)
 
-screenshots: build
-	cmake --build $(BUILD) -j $(JOBS) --target rudodedi-ekran-goruntuleri
+screenshots: setup $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target rudodedi-ekran-goruntuleri rd_tablo_okuyucu
 	packaging/ekran-goruntuleri.sh $(BUILD) docs/img
