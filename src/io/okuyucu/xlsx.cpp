@@ -1,7 +1,9 @@
 // .xlsx packages read with orcus's zip archive and SAX parser: the package
 // relationships lead to the workbook, the workbook's to its first sheet, its
 // shared strings and its styles.
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <memory>
 #include <orcus/sax_parser.hpp>
 #include <orcus/zip_archive.hpp>
@@ -24,7 +26,7 @@ constexpr std::size_t KOLON_SINIRI = 16384;  // XFD, the widest sheet
 class Paket {
   public:
     explicit Paket(const std::vector<unsigned char>& veri)
-        : akis_(veri.data(), veri.size()), zip_(&akis_) {
+        : veri_(veri), akis_(veri.data(), veri.size()), zip_(&akis_) {
         try {
             zip_.load();
         } catch (const std::exception&) {
@@ -34,6 +36,11 @@ class Paket {
 
     // The part's bytes; false when the package has no such part.
     bool oku(const std::string& ad, std::vector<unsigned char>& buf) {
+        // orcus inflates a part whole, into as many bytes as the package
+        // states: a few megabytes can claim gigabytes (a zip bomb).
+        if (std::uint64_t boyut = acik_boyut(ad); boyut > BOLUM_SINIRI)
+            throw std::runtime_error("çalışma kitabının '" + ad + "' bölümü çok büyük (" +
+                                     std::to_string(boyut >> 20) + " MB)");
         try {
             return zip_.read_file_entry(ad, buf);
         } catch (const std::exception&) {
@@ -42,6 +49,46 @@ class Paket {
     }
 
   private:
+    static constexpr std::uint64_t BOLUM_SINIRI = 256ull << 20;
+
+    std::uint64_t sayi(std::size_t yer, int bayt) const {
+        std::uint64_t v = 0;
+        if (yer > veri_.size() || veri_.size() - yer < static_cast<std::size_t>(bayt))
+            return UINT64_MAX;
+        for (int i = bayt - 1; i >= 0; --i) v = v << 8 | veri_[yer + static_cast<std::size_t>(i)];
+        return v;
+    }
+
+    // The largest unpacked size the package states for the part, in its
+    // central directory or its local header; zero when it has no such part,
+    // everything when the package cannot say.
+    std::uint64_t acik_boyut(const std::string& ad) const {
+        const std::size_t n = veri_.size();
+        std::size_t son = n < 22 ? n : n - 22;
+        std::size_t alt = son > 65535 ? son - 65535 : 0;
+        for (;; --son) {
+            if (sayi(son, 4) == 0x06054b50) break;
+            if (son == alt) return UINT64_MAX;
+        }
+        std::uint64_t girisler = sayi(son + 10, 2), yer = sayi(son + 16, 4);
+        for (std::uint64_t g = 0; g < girisler && yer < n; ++g) {
+            if (sayi(yer, 4) != 0x02014b50) return UINT64_MAX;
+            std::uint64_t boyut = sayi(yer + 24, 4), ad_boyu = sayi(yer + 28, 2),
+                          ek = sayi(yer + 30, 2), not_boyu = sayi(yer + 32, 2),
+                          yerel = sayi(yer + 42, 4);
+            if (ad_boyu == UINT64_MAX || yer + 46 + ad_boyu > n) return UINT64_MAX;
+            std::string_view giris_adi(reinterpret_cast<const char*>(veri_.data()) + yer + 46,
+                                       ad_boyu);
+            if (giris_adi == ad) {
+                if (boyut == 0xFFFFFFFF) return UINT64_MAX;  // zip64: no part of a workbook
+                return std::max(boyut, sayi(yerel + 22, 4));
+            }
+            yer += 46 + ad_boyu + ek + not_boyu;
+        }
+        return 0;
+    }
+
+    const std::vector<unsigned char>& veri_;
     orcus::zip_archive_stream_blob akis_;
     orcus::zip_archive zip_;
 };
