@@ -305,6 +305,14 @@ OkumaSonucu tablo_oku(const std::string& yol, const ModulArayuzu& modul) {
             s.hata = e;
         }
     }
+    // A reader's message may quote bytes of the file (a part's name, a
+    // broken tag): the box shows them as U+FFFD where they are no UTF-8.
+    std::size_t i = 0;
+    while (auto bad = text::first_invalid_utf8(std::string_view(s.hata).substr(i))) {
+        i += *bad;
+        s.hata.replace(i, 1, "\xEF\xBF\xBD");
+        i += 3;
+    }
     return s;
 }
 
