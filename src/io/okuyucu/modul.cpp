@@ -2,9 +2,12 @@
 // first needs it, so that the program runs where its libraries are missing.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -63,12 +66,139 @@ constexpr std::string_view ZIP_IMZASI("PK\x03\x04", 4);
 constexpr std::string_view BOS_ZIP_IMZASI("PK\x05\x06", 4);
 constexpr std::string_view CFBF_IMZASI("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
 
+// FreeXL trusts lengths inside the file: crafted .xls files made it read
+// tens of kilobytes past its buffers and leak (found by fuzzing). It runs in
+// a child process, which hands the table back through a pipe, so that
+// whatever a file does to it the program only meets a failure text.
+void yaz(int fd, const std::string& s) {
+    for (std::size_t i = 0; i < s.size();) {
+        ssize_t w = ::write(fd, s.data() + i, s.size() - i);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return;
+        i += static_cast<std::size_t>(w);
+    }
+}
+
+void metin_ekle(std::string& out, std::string_view s) {
+    std::uint64_t n = s.size();
+    out.append(reinterpret_cast<const char*>(&n), sizeof n);
+    out.append(s);
+}
+
+std::string tablo_paketi(const Tablo& t) {
+    std::string out = "T";
+    std::uint64_t n[2] = {t.genislik(), t.satir_sayisi()};
+    out.append(reinterpret_cast<const char*>(n), sizeof n);
+    for (const auto& k : t.kolonlar) metin_ekle(out, k);
+    for (std::size_t r = 0; r < t.satir_sayisi(); ++r)
+        for (std::size_t k = 0; k < t.genislik(); ++k) {
+            Hucre h = t.hucre(r, k);
+            out += static_cast<char>(h.tur);
+            if (h.tur != Hucre::Tur::yok) metin_ekle(out, h.metin);
+        }
+    return out;
+}
+
+class PaketOkuyucu {
+  public:
+    explicit PaketOkuyucu(std::string_view s) : s_(s) {}
+    std::uint64_t sayi() {
+        std::uint64_t v = 0;
+        if (s_.size() - i_ < sizeof v) throw std::runtime_error("eksik");
+        std::memcpy(&v, s_.data() + i_, sizeof v);
+        i_ += sizeof v;
+        return v;
+    }
+    std::string_view metin() {
+        std::uint64_t n = sayi();
+        if (s_.size() - i_ < n) throw std::runtime_error("eksik");
+        i_ += n;
+        return s_.substr(i_ - n, n);
+    }
+    char bayt() {
+        if (i_ >= s_.size()) throw std::runtime_error("eksik");
+        return s_[i_++];
+    }
+
+  private:
+    std::string_view s_;
+    std::size_t i_ = 1;
+};
+
+void xls_ayri_surecte(const std::string& yol, Tablo& tablo) {
+    int boru[2];
+    if (::pipe2(boru, O_CLOEXEC) != 0) sistem_hatasi(errno, yol);
+    pid_t pid = ::fork();
+    if (pid < 0) {
+        int err = errno;
+        ::close(boru[0]);
+        ::close(boru[1]);
+        sistem_hatasi(err, yol);
+    }
+    if (pid == 0) {
+        ::close(boru[0]);
+        std::string out;
+        try {
+            Tablo t;
+            xls_oku(yol, t);
+            out = tablo_paketi(t);
+        } catch (const std::bad_alloc&) {
+            out = "Hbellek yetmedi";
+        } catch (const std::exception& e) {
+            out = std::string("H") + e.what();
+        }
+        yaz(boru[1], out);
+        ::_exit(0);  // nothing of the program's own runs in the child
+    }
+    ::close(boru[1]);
+    std::string gelen;
+    char buf[1 << 16];
+    for (;;) {
+        ssize_t r = ::read(boru[0], buf, sizeof buf);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        gelen.append(buf, static_cast<std::size_t>(r));
+    }
+    ::close(boru[0]);
+    int durum = 0;
+    while (::waitpid(pid, &durum, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(durum) || WEXITSTATUS(durum) != 0 || gelen.empty())
+        throw std::runtime_error("dosya bir .xls çalışma kitabı değil ya da ağır biçimde bozuk");
+    if (gelen[0] == 'H') throw std::runtime_error(gelen.substr(1));
+    try {
+        PaketOkuyucu p(gelen);
+        std::uint64_t genislik = p.sayi(), satirlar = p.sayi();
+        for (std::uint64_t k = 0; k < genislik; ++k) tablo.kolonlar.emplace_back(p.metin());
+        for (std::uint64_t r = 0; r < satirlar; ++r) {
+            tablo.satir_ekle();
+            for (std::size_t k = 0; k < genislik; ++k) {
+                auto tur = static_cast<Hucre::Tur>(p.bayt());
+                if (tur == Hucre::Tur::yok) continue;
+                std::string_view m = p.metin();
+                if (tur == Hucre::Tur::metin) {
+                    tablo.yazi_koy(k, m);
+                    continue;
+                }
+                // A date's text form, 2024-03-05 or 2024-03-05 10:00:00.
+                ZamanDamgasi z;
+                std::sscanf(std::string(m).c_str(), "%d-%d-%d %d:%d:%d", &z.yil, &z.ay, &z.gun,
+                            &z.saat, &z.dakika, &z.saniye);
+                tablo.tarih_koy(k, z);
+            }
+        }
+    } catch (const std::runtime_error& e) {
+        if (std::string_view(e.what()) != "eksik") throw;
+        throw std::runtime_error(".xls çalışma kitabı okunamadı");
+    }
+}
+
 void oku(const char* yol, OkumaTuru tur, OkumaSonucu* sonuc) {
     try {
         sonuc->tablo = Tablo();
         if (tur == OkumaTuru::xls) {
             erisim_denetle(yol);
-            xls_oku(yol, sonuc->tablo);
+            xls_ayri_surecte(yol, sonuc->tablo);
         } else {
             std::vector<unsigned char> veri = dosya_oku(yol);
             if (tur == OkumaTuru::xlsx || baslar(veri, ZIP_IMZASI) ||
@@ -76,7 +206,7 @@ void oku(const char* yol, OkumaTuru tur, OkumaSonucu* sonuc) {
                 xlsx_oku(std::move(veri), sonuc->tablo);
             } else if (baslar(veri, CFBF_IMZASI)) {
                 veri = {};
-                xls_oku(yol, sonuc->tablo);
+                xls_ayri_surecte(yol, sonuc->tablo);
             } else {
                 throw std::runtime_error(
                     "dosya tanınan bir çalışma kitabı değil (.xlsx ya da .xls)");

@@ -98,10 +98,16 @@ struct Isleyici : orcus::sax_handler {
     void attribute(const orcus::sax::parser_attribute&) {}
 };
 
+// orcus's parser reads a byte past the end of a part that breaks off inside
+// a tag; zero bytes after the part keep that read inside the buffer.
+constexpr std::size_t SON_DOLGU = 16;
+
 template <typename H>
-void xml_coz(const std::vector<unsigned char>& buf, H& h, const std::string& bolum) {
+void xml_coz(std::vector<unsigned char>& buf, H& h, const std::string& bolum) {
+    const std::size_t n = buf.size();
+    buf.insert(buf.end(), SON_DOLGU, 0);
     try {
-        orcus::sax_parser<H> p(reinterpret_cast<const char*>(buf.data()), buf.size(), h);
+        orcus::sax_parser<H> p(reinterpret_cast<const char*>(buf.data()), n, h);
         p.parse();
     } catch (const std::runtime_error&) {
         throw;

@@ -177,6 +177,31 @@ TEST_F(Readers, ContentSettlesTheFormatOfOtherExtensions) {
     }
 }
 
+// A damaged workbook must end in a reason, never in a crash: every cut and
+// a run of flipped bytes of each kind of file.
+TEST_F(Readers, DamagedWorkbooksFailCleanly) {
+    for (const char* name : {"openpyxl.xlsx", "libreoffice.xlsx", "elle.xlsx", "libreoffice.xls"}) {
+        const std::string data = rdtest::read_file(iotest::fixture(name));
+        const fs::path p = dir.path() / name;
+        for (std::size_t cut = 0; cut < data.size(); cut += 61) {
+            rdtest::write_file(p, data.substr(0, cut));
+            io::OkumaSonucu s = read(p);
+            EXPECT_TRUE(s.basarili || !s.hata.empty()) << name << " cut at " << cut;
+        }
+        unsigned seed = 5;
+        for (int round = 0; round < 200; ++round) {
+            std::string bad = data;
+            for (int k = 0; k < 4; ++k) {
+                seed = seed * 1103515245u + 12345u;
+                bad[(seed >> 8) % bad.size()] ^= static_cast<char>(1 + (seed >> 24) % 255);
+            }
+            rdtest::write_file(p, bad);
+            io::OkumaSonucu s = read(p);
+            EXPECT_TRUE(s.basarili || !s.hata.empty()) << name << " round " << round;
+        }
+    }
+}
+
 TEST(ReaderModule, MissingModuleIsReportedAndFoundAgain) {
     rdtest::TempDir empty;
     io::okuyucu_klasorleri_ayarla({empty.path()});
