@@ -19,11 +19,9 @@ foreach(size 16 22 24 32 48 64 128 256)
 endforeach()
 
 # The user guide with its screenshots.
-if(EXISTS ${CMAKE_SOURCE_DIR}/docs/kullanim-kilavuzu.md)
-  install(FILES ${CMAKE_SOURCE_DIR}/docs/kullanim-kilavuzu.md DESTINATION share/doc/rudodedi)
-  install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/img DESTINATION share/doc/rudodedi
-          FILES_MATCHING PATTERN "*.png")
-endif()
+install(FILES ${CMAKE_SOURCE_DIR}/docs/kullanim-kilavuzu.md DESTINATION share/doc/rudodedi)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/img DESTINATION share/doc/rudodedi
+        FILES_MATCHING PATTERN "*.png")
 
 # Manual pages, compressed as man-db and Debian expect them.
 find_program(RD_GZIP gzip REQUIRED)

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -135,6 +136,16 @@ struct Surucu {
 // so that the history has something to show.
 void demo_kayitlari(const fs::path& dosya) {
     std::vector<store::Kayit> kayitlar = bench::kayitlar_uret(60, 7);
+    // Fixed identifiers, so that the pictures change only with the windows.
+    std::mt19937 rng(7);
+    for (auto& k : kayitlar) {
+        char id[40];
+        std::snprintf(id, sizeof id, "%08x-%04x-4%03x-%04x-%08x%04x", unsigned(rng()),
+                      unsigned(rng() & 0xffff), unsigned(rng() & 0xfff),
+                      unsigned(0x8000 | (rng() & 0x3fff)), unsigned(rng()),
+                      unsigned(rng() & 0xffff));
+        k[0] = id;
+    }
     for (std::size_t i : {5, 17, 29, 44}) {
         kayitlar[i][1] = kayitlar[0][1];
         kayitlar[i][2] = kayitlar[0][2];
