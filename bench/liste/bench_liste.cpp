@@ -15,9 +15,24 @@
 #include "ui/main/ana_pencere.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+#include <ctime>
 
 namespace {
+
+// Process CPU time: steadier than the wall clock on a shared machine.
+struct CpuClock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<CpuClock>;
+    static time_point now() {
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return time_point(std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec));
+    }
+};
+
+// The figures are this process's CPU time; the X server's share is left out
+// of every figure alike.
+using Clock = CpuClock;
 
 double ms_since(Clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();

@@ -93,10 +93,11 @@ std::string nfkd(std::string_view s) {
 
 std::optional<std::size_t> first_invalid_utf8(std::string_view s) {
     const auto* p = reinterpret_cast<const uint8_t*>(s.data());
-    const int32_t n = static_cast<int32_t>(s.size());
-    // Long ASCII runs are the common case; check eight bytes at a time.
-    int32_t i = 0;
+    const std::size_t n = s.size();
+    auto cont = [&](std::size_t k) { return k < n && (p[k] & 0xC0) == 0x80; };
+    std::size_t i = 0;
     while (i < n) {
+        // Long ASCII runs are the common case; check eight bytes at a time.
         if (i + 8 <= n) {
             uint64_t w;
             __builtin_memcpy(&w, p + i, 8);
@@ -105,14 +106,25 @@ std::optional<std::size_t> first_invalid_utf8(std::string_view s) {
                 continue;
             }
         }
-        if (p[i] < 0x80) {
+        const uint8_t c = p[i];
+        if (c < 0x80) {
             ++i;
-            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            if (!cont(i + 1)) return i;
+            i += 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            if (!cont(i + 1) || !cont(i + 2)) return i;
+            if (c == 0xE0 && p[i + 1] < 0xA0) return i;   // overlong
+            if (c == 0xED && p[i + 1] >= 0xA0) return i;  // surrogate
+            i += 3;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            if (!cont(i + 1) || !cont(i + 2) || !cont(i + 3)) return i;
+            if (c == 0xF0 && p[i + 1] < 0x90) return i;   // overlong
+            if (c == 0xF4 && p[i + 1] >= 0x90) return i;  // above U+10FFFF
+            i += 4;
+        } else {
+            return i;
         }
-        int32_t at = i;
-        UChar32 c;
-        U8_NEXT(p, i, n, c);
-        if (c < 0) return static_cast<std::size_t>(at);
     }
     return std::nullopt;
 }
