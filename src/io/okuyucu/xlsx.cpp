@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <orcus/sax_parser.hpp>
 #include <orcus/zip_archive.hpp>
@@ -98,16 +99,58 @@ struct Isleyici : orcus::sax_handler {
     void attribute(const orcus::sax::parser_attribute&) {}
 };
 
-// orcus's parser reads a byte past the end of a part that breaks off inside
-// a tag; zero bytes after the part keep that read inside the buffer.
-constexpr std::size_t SON_DOLGU = 16;
+// orcus's parser reads past the end of a part that breaks off inside a tag
+// (after a name or an attribute). A part whose markup does not end cleanly
+// is refused before it is parsed; a copy with room after it would cost as
+// much memory again as the sheet.
+bool duzgun_biter(const std::vector<unsigned char>& buf) {
+    const unsigned char* p = buf.data();
+    const std::size_t n = buf.size();
+    auto bul = [&](std::size_t from, std::string_view son) -> std::size_t {
+        for (std::size_t i = from; i + son.size() <= n; ++i)
+            if (std::memcmp(p + i, son.data(), son.size()) == 0) return i + son.size();
+        return std::string_view::npos;
+    };
+    auto basliyor = [&](std::size_t i, std::string_view s) {
+        return n - i >= s.size() && std::memcmp(p + i, s.data(), s.size()) == 0;
+    };
+    std::size_t i = 0;
+    while (i < n) {
+        const void* lt = std::memchr(p + i, '<', n - i);
+        if (!lt) return true;
+        i = static_cast<std::size_t>(static_cast<const unsigned char*>(lt) - p);
+        if (basliyor(i, "<!--"))
+            i = bul(i + 4, "-->");
+        else if (basliyor(i, "<![CDATA["))
+            i = bul(i + 9, "]]>");
+        else if (basliyor(i, "<?"))
+            i = bul(i + 2, "?>");
+        else {
+            unsigned char tirnak = 0;
+            std::size_t j = i + 1;
+            for (; j < n; ++j) {
+                unsigned char c = p[j];
+                if (tirnak) {
+                    if (c == tirnak) tirnak = 0;
+                } else if (c == '"' || c == '\'') {
+                    tirnak = c;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            i = j < n ? j + 1 : std::string_view::npos;
+        }
+        if (i == std::string_view::npos) return false;
+    }
+    return true;
+}
 
 template <typename H>
-void xml_coz(std::vector<unsigned char>& buf, H& h, const std::string& bolum) {
-    const std::size_t n = buf.size();
-    buf.insert(buf.end(), SON_DOLGU, 0);
+void xml_coz(const std::vector<unsigned char>& buf, H& h, const std::string& bolum) {
+    if (!duzgun_biter(buf))
+        throw std::runtime_error("çalışma kitabının '" + bolum + "' bölümü yarıda kesilmiş");
     try {
-        orcus::sax_parser<H> p(reinterpret_cast<const char*>(buf.data()), n, h);
+        orcus::sax_parser<H> p(reinterpret_cast<const char*>(buf.data()), buf.size(), h);
         p.parse();
     } catch (const std::runtime_error&) {
         throw;
