@@ -1,0 +1,106 @@
+// What the fuzz targets share: a fault stops the run with the reason, and
+// the import's whole road from a read table to the rows it would append.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "io/hucre.h"
+#include "io/ice_aktarma.h"
+#include "store/csv.h"
+#include "store/depo.h"
+#include "text/text.h"
+#include "ui/main/tarih.h"
+
+extern "C" const io::ModulArayuzu* rd_tablo_okuyucu_v1();
+
+namespace fuzz {
+
+#define FUZZ_CHECK(cond)                                                                  \
+    do {                                                                                  \
+        if (!(cond)) {                                                                    \
+            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
+            std::abort();                                                                 \
+        }                                                                                 \
+    } while (0)
+
+// CR LF and lone CR as the register's reader turns them: into LF.
+inline std::string lf(std::string_view s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\r') {
+            out += '\n';
+            if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// The input as a file named with the extension, in a folder of this process.
+inline std::string as_file(const uint8_t* data, size_t size, const char* extension) {
+    static const std::string folder = [] {
+        std::string t = (std::filesystem::temp_directory_path() / "rd-fuzz-XXXXXX").string();
+        if (!::mkdtemp(t.data())) std::abort();
+        return t;
+    }();
+    std::string path = folder + "/girdi" + extension;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) std::abort();
+    if (size) std::fwrite(data, 1, size, f);
+    std::fclose(f);
+    return path;
+}
+
+// The import from a read table on: column resolution, rows to records, and
+// what the register would read back of them.
+inline void import_checks(const io::OkumaSonucu& s) {
+    if (!s.basarili) {
+        FUZZ_CHECK(!s.hata.empty());  // the box needs a reason
+        FUZZ_CHECK(text::valid_utf8(s.hata));
+        return;
+    }
+    const io::Tablo& t = s.tablo;
+    for (const auto& k : t.kolonlar) FUZZ_CHECK(text::valid_utf8(k));
+    io::KolonHaritasi h = io::kolon_haritasi_coz(t.kolonlar);
+    for (const auto& k : h.hedefler) {
+        if (k.tur == io::Kaynak::Tur::kolon) FUZZ_CHECK(k.kolon < t.genislik());
+        if (k.tur == io::Kaynak::Tur::birlesik)
+            FUZZ_CHECK(k.ad_col < t.genislik() && k.soyad_col < t.genislik());
+    }
+    store::OgrenciDict dict;
+    io::Aktarim a = io::satirlari_aktar(
+        t, h, dict, [] { return std::string("05-03-2024"); },
+        [] { return std::string("00000000-0000-4000-8000-000000000000"); });
+    FUZZ_CHECK(a.eklendi + a.hatali == static_cast<int>(t.satir_sayisi()));
+    // The rows as the import appends them must read back from the register
+    // as so many records of eleven fields, each the same text again (but for
+    // line ends, which the register reads as LF); the import refuses rows
+    // with a field too long for the register before it writes anything.
+    if (!a.yazilamayan_alan.empty()) return;
+    std::vector<store::Kayit> back = store::csv_coz(a.yeni_satirlar);
+    FUZZ_CHECK(back.size() == static_cast<std::size_t>(a.eklendi));
+    std::string again;
+    for (const auto& r : back) {
+        FUZZ_CHECK(r.size() == 11);
+        FUZZ_CHECK(r[0] == "00000000-0000-4000-8000-000000000000");
+        FUZZ_CHECK(r[4].size() == 10 && ui::tarih_parse(r[4]).has_value());
+        store::csv_satir_ekle(again, r);
+    }
+    FUZZ_CHECK(lf(again) == lf(a.yeni_satirlar));
+}
+
+// A table file through the import's reader, as the import reads it.
+inline void read_file_checks(const uint8_t* data, size_t size, const char* extension) {
+    std::string path = as_file(data, size, extension);
+    io::OkumaSonucu s = io::tablo_oku(path, *rd_tablo_okuyucu_v1());
+    import_checks(s);
+}
+
+}  // namespace fuzz
