@@ -2,6 +2,7 @@
 #include "io/aktarim.h"
 #include "store/depo.h"
 #include "tk/tcl.h"
+#include "tk/turkce.h"
 #include "ui/filter/tarih_filtre.h"
 #include "ui/forms/formlar.h"
 #include "ui/main/ana_pencere.h"
@@ -33,6 +34,19 @@ fs::path program_folder(const char* argv0) {
     return exe.parent_path();
 }
 
+// The installed icon, for window managers that show one per window.
+void set_window_icon(tk::Interp& tcl, const fs::path& bin) {
+    fs::path png = bin.parent_path() / "share/icons/hicolor/48x48/apps/rudodedi.png";
+    std::error_code ec;
+    if (!fs::exists(png, ec)) return;
+    try {
+        std::string image = tcl.call({"image", "create", "photo", "-file", png.string()});
+        tcl.call({"wm", "iconphoto", ".", "-default", image});
+    } catch (const tk::Error& e) {
+        std::fprintf(stderr, "rudodedi: icon %s: %s\n", png.c_str(), e.what());
+    }
+}
+
 // The toolkit could not start: the log holds the reason alone.
 int startup_failed(const std::string& why) {
     std::ofstream log(std::string(store::LOG_ISMI), std::ios::trunc | std::ios::binary);
@@ -47,6 +61,9 @@ int main(int, char** argv) {
     std::string error;
     std::unique_ptr<tk::Interp> tcl = tk::Interp::start(argv[0], error);
     if (!tcl) return startup_failed(error);
+
+    tk::turkce_diyaloglar(*tcl);
+    set_window_icon(*tcl, program_folder(argv[0]));
 
     ui::TkKutular kutular(*tcl);
     store::Depo depo(store::veri_klasoru_belirle(home_folder(), program_folder(argv[0])), kutular);

@@ -108,6 +108,10 @@ Tcl_Obj* list_obj(const std::vector<std::string>& items) {
 std::unique_ptr<Interp> Interp::start(const char* argv0, std::string& error) {
     Tcl_FindExecutable(argv0);
     Tcl_Interp* interp = Tcl_CreateInterp();
+    // Tk names the application and its window class after argv0.
+    std::string name(argv0 ? argv0 : "rudodedi");
+    if (auto slash = name.rfind('/'); slash != std::string::npos) name.erase(0, slash + 1);
+    Tcl_SetVar2Ex(interp, "argv0", nullptr, obj(name), TCL_GLOBAL_ONLY);
     if (Tcl_Init(interp) != TCL_OK || Tk_Init(interp) != TCL_OK) {
         error = str(Tcl_GetObjResult(interp));
         Tcl_DeleteInterp(interp);

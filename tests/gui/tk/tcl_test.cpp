@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include "support/gui_fixture.h"
+#include "tk/turkce.h"
 
 namespace rdtest {
 namespace {
@@ -52,6 +53,20 @@ TEST(Conversion, WidgetsKeepTextByteForByte) {
                   std::vector<std::string>{s});
     }
     t.call({"destroy", ".rd_test_entry", ".rd_test_tree"});
+}
+
+TEST(Dialogs, TkOwnTextsAreTurkish) {
+    tk::Interp& t = tcl();
+    tk::turkce_diyaloglar(t);
+    auto mc = [&](const char* en) {
+        return t.call({"namespace", "eval", "::tk", tk::Obj(tk::list_obj({"::msgcat::mc", en}))});
+    };
+    EXPECT_EQ(mc("&Yes"), "&Evet");
+    EXPECT_EQ(mc("&No"), "&Hayır");
+    EXPECT_EQ(mc("&OK"), "&Tamam");
+    EXPECT_EQ(mc("&Cancel"), "&İptal");
+    EXPECT_EQ(mc("File &name:"), "Dosya &adı:");
+    EXPECT_EQ(t.call({"tk", "appname"}).rfind("rudodedi-tests", 0), 0u);
 }
 
 TEST(Calls, WordsAreNeverScript) {
