@@ -25,7 +25,9 @@ inline constexpr std::string_view LOG_ISMI = "hata_log.txt";
 // A failure of the file system, its text the system's description ({e}).
 class DosyaHatasi : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit DosyaHatasi(const std::string& e, int hata_kodu = 0)
+        : std::runtime_error(e), hata_kodu(hata_kodu) {}
+    int hata_kodu;  // errno, where the system gave one
 };
 
 // The error log could not be written; callers let it leave their handler.

@@ -32,7 +32,9 @@ class Fd {
     int fd_;
 };
 
-[[noreturn]] void fail(int err, const fs::path& p) { throw DosyaHatasi(sistem_mesaji(err, p)); }
+[[noreturn]] void fail(int err, const fs::path& p) {
+    throw DosyaHatasi(sistem_mesaji(err, p), err);
+}
 
 void write_all(int fd, std::string_view data, const fs::path& p) {
     while (!data.empty()) {
@@ -94,7 +96,8 @@ std::string dosyayi_oku(const fs::path& yol) {
     return out;
 }
 
-void guvenli_yaz(const fs::path& hedef_yolu, std::string_view icerik, Yazma kip) {
+void guvenli_yaz(const fs::path& hedef_yolu, std::string_view icerik, Yazma kip,
+                 std::optional<unsigned> izinler) {
     const fs::path hedef = real_target(hedef_yolu);
     struct stat st {};
     bool exists = ::stat(hedef.c_str(), &st) == 0;
@@ -113,6 +116,7 @@ void guvenli_yaz(const fs::path& hedef_yolu, std::string_view icerik, Yazma kip)
         mode = st.st_mode & 07777;
         if (kip == Yazma::ekle) old = dosyayi_oku(hedef);
     }
+    if (izinler) mode = static_cast<mode_t>(*izinler);
 
     std::string tmpl = (hedef.parent_path() / (gecici_onek(hedef) + "XXXXXX")).string();
     Fd fd(::mkostemp(tmpl.data(), O_CLOEXEC));

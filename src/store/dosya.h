@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,9 +19,11 @@ enum class Yazma {
 
 // Puts the new content in place atomically: it is written to a temporary
 // file beside the target, flushed to disk and renamed over the target, which
-// keeps its permission bits. A target that may not be written is left as it
-// is. Throws DosyaHatasi with the system's description of the failure.
-void guvenli_yaz(const std::filesystem::path& hedef, std::string_view icerik, Yazma kip);
+// keeps its permission bits unless izinler gives others. A target that may
+// not be written is left as it is. Throws DosyaHatasi with the system's
+// description of the failure.
+void guvenli_yaz(const std::filesystem::path& hedef, std::string_view icerik, Yazma kip,
+                 std::optional<unsigned> izinler = std::nullopt);
 
 // Prefix of the temporary files beside a target.
 std::string gecici_onek(const std::filesystem::path& hedef);
