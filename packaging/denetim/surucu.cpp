@@ -3,10 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "io/aktarim.h"
-#include "ui/filter/tarih_filtre.h"
-#include "ui/forms/formlar.h"
-#include "ui/reports/raporlar.h"
+#include "app/uygulama.h"
+#include "tk/turkce.h"
 
 namespace surucu {
 
@@ -17,6 +15,7 @@ std::unique_ptr<tk::Interp> tk_baslat(const char* argv0) {
         std::fprintf(stderr, "Tk başlatılamadı: %s\n", hata.c_str());
         std::exit(2);
     }
+    tk::turkce_diyaloglar(*tcl);
     return tcl;
 }
 
@@ -28,19 +27,7 @@ Program::Program(tk::Interp& tcl, const std::filesystem::path& home,
     depo->yarim_kalanlari_temizle();
     pencere = std::make_unique<ui::AnaPencere>(ui::AnaPencere{tcl, *depo, {}, {}});
     ui::AnaPencere& p = *pencere;
-    p.komutlar = ui::Komutlar{
-        .tarih_filtre = [&p] { filter::tarih_filtre_penceresi(p); },
-        .rapor = [&p] { reports::rapor_goster(p); },
-        .disa_aktar = [&p] { io::verileri_disa_aktar(p); },
-        .ice_aktar = [&p] { io::excelden_aktar(p); },
-        .yeni_kayit = [&p] { forms::yeni_kayit_penceresi(p); },
-        .duzenle = [&p] { forms::kayit_duzenle_penceresi(p); },
-        .sil = [&p] { forms::kayit_sil_komut(p); },
-        .grafik_olay_tipi = [&p] { reports::grafik_olay_tipi(p); },
-        .grafik_uyari_sayisi = [&p] { reports::grafik_uyari_sayisi(p); },
-        .ogrenci_gecmisi =
-            [&p] { reports::ogrenci_gecmisi(p, reports::GecmisCagiran::baglam_menusu); },
-    };
+    app::komutlari_bagla(p);
     p.kur();
     tcl.call({"update"});
 }

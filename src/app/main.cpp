@@ -1,13 +1,4 @@
 // Start-up: the toolkit, the data folder, the main window, the event loop.
-#include "io/aktarim.h"
-#include "store/depo.h"
-#include "tk/tcl.h"
-#include "tk/turkce.h"
-#include "ui/filter/tarih_filtre.h"
-#include "ui/forms/formlar.h"
-#include "ui/main/ana_pencere.h"
-#include "ui/reports/raporlar.h"
-
 #include <pwd.h>
 #include <unistd.h>
 
@@ -16,6 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include "app/uygulama.h"
+#include "store/depo.h"
+#include "tk/tcl.h"
+#include "tk/turkce.h"
+#include "ui/main/ana_pencere.h"
 
 namespace fs = std::filesystem;
 
@@ -70,19 +67,7 @@ int main(int, char** argv) {
     depo.yarim_kalanlari_temizle();
 
     ui::AnaPencere pencere{*tcl, depo, {}, {}};
-    pencere.komutlar = ui::Komutlar{
-        .tarih_filtre = [&] { filter::tarih_filtre_penceresi(pencere); },
-        .rapor = [&] { reports::rapor_goster(pencere); },
-        .disa_aktar = [&] { io::verileri_disa_aktar(pencere); },
-        .ice_aktar = [&] { io::excelden_aktar(pencere); },
-        .yeni_kayit = [&] { forms::yeni_kayit_penceresi(pencere); },
-        .duzenle = [&] { forms::kayit_duzenle_penceresi(pencere); },
-        .sil = [&] { forms::kayit_sil_komut(pencere); },
-        .grafik_olay_tipi = [&] { reports::grafik_olay_tipi(pencere); },
-        .grafik_uyari_sayisi = [&] { reports::grafik_uyari_sayisi(pencere); },
-        .ogrenci_gecmisi =
-            [&] { reports::ogrenci_gecmisi(pencere, reports::GecmisCagiran::baglam_menusu); },
-    };
+    app::komutlari_bagla(pencere);
     try {
         ui::ana_uygulama(pencere);
     } catch (const std::exception& e) {
