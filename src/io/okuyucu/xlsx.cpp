@@ -39,9 +39,14 @@ class Paket {
     bool oku(const std::string& ad, std::vector<unsigned char>& buf) {
         // orcus inflates a part whole, into as many bytes as the package
         // states: a few megabytes can claim gigabytes (a zip bomb).
-        if (std::uint64_t boyut = acik_boyut(ad); boyut > BOLUM_SINIRI)
-            throw std::runtime_error("çalışma kitabının '" + ad + "' bölümü çok büyük (" +
-                                     std::to_string(boyut >> 20) + " MB)");
+        // It reads the packed bytes into as many as stated, too.
+        std::uint64_t boyut = acik_boyut(ad);
+        if (boyut == BOZUK) throw std::runtime_error("çalışma kitabının '" + ad + "' bölümü bozuk");
+        if (boyut > BOLUM_SINIRI)
+            throw std::runtime_error("çalışma kitabının '" + ad + "' bölümü çok büyük" +
+                                     (boyut == UINT64_MAX
+                                          ? std::string()
+                                          : " (" + std::to_string(boyut >> 20) + " MB)"));
         try {
             return zip_.read_file_entry(ad, buf);
         } catch (const std::exception&) {
@@ -51,6 +56,7 @@ class Paket {
 
   private:
     static constexpr std::uint64_t BOLUM_SINIRI = 256ull << 20;
+    static constexpr std::uint64_t BOZUK = UINT64_MAX - 1;  // sizes the package cannot hold
 
     std::uint64_t sayi(std::size_t yer, int bayt) const {
         std::uint64_t v = 0;
@@ -62,26 +68,27 @@ class Paket {
 
     // The largest unpacked size the package states for the part, in its
     // central directory or its local header; zero when it has no such part,
-    // everything when the package cannot say.
+    // BOZUK when the package contradicts itself.
     std::uint64_t acik_boyut(const std::string& ad) const {
         const std::size_t n = veri_.size();
         std::size_t son = n < 22 ? n : n - 22;
         std::size_t alt = son > 65535 ? son - 65535 : 0;
         for (;; --son) {
             if (sayi(son, 4) == 0x06054b50) break;
-            if (son == alt) return UINT64_MAX;
+            if (son == alt) return BOZUK;
         }
         std::uint64_t girisler = sayi(son + 10, 2), yer = sayi(son + 16, 4);
         for (std::uint64_t g = 0; g < girisler && yer < n; ++g) {
-            if (sayi(yer, 4) != 0x02014b50) return UINT64_MAX;
+            if (sayi(yer, 4) != 0x02014b50) return BOZUK;
             std::uint64_t boyut = sayi(yer + 24, 4), ad_boyu = sayi(yer + 28, 2),
                           ek = sayi(yer + 30, 2), not_boyu = sayi(yer + 32, 2),
                           yerel = sayi(yer + 42, 4);
-            if (ad_boyu == UINT64_MAX || yer + 46 + ad_boyu > n) return UINT64_MAX;
+            if (ad_boyu == UINT64_MAX || yer + 46 + ad_boyu > n) return BOZUK;
             std::string_view giris_adi(reinterpret_cast<const char*>(veri_.data()) + yer + 46,
                                        ad_boyu);
             if (giris_adi == ad) {
                 if (boyut == 0xFFFFFFFF) return UINT64_MAX;  // zip64: no part of a workbook
+                if (std::max(sayi(yer + 20, 4), sayi(yerel + 18, 4)) > n) return BOZUK;
                 return std::max(boyut, sayi(yerel + 22, 4));
             }
             yer += 46 + ad_boyu + ek + not_boyu;
