@@ -48,6 +48,11 @@ inline std::string as_file(const uint8_t* data, size_t size, const char* extensi
     static const std::string folder = [] {
         std::string t = (std::filesystem::temp_directory_path() / "rd-fuzz-XXXXXX").string();
         if (!::mkdtemp(t.data())) std::abort();
+        static std::string removed_at_exit = t;
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(removed_at_exit, ec);
+        });
         return t;
     }();
     std::string path = folder + "/girdi" + extension;
