@@ -50,32 +50,34 @@ std::string csv_satiri(const Kayit& kayit) {
     return out;
 }
 
-CsvTablo csv_tablo_coz(std::string_view s) {
+CsvTablo csv_tablo_coz(std::string icerik) {
+    const std::string_view s = icerik;
     if (auto bad = text::first_invalid_utf8(s)) {
         char hex[8];
         std::snprintf(hex, sizeof hex, "0x%02x", static_cast<unsigned char>(s[*bad]));
         throw CsvHatasi("dosya UTF-8 değil: " + std::to_string(*bad) + ". baytta geçersiz bayt " +
                         hex);
     }
+    if (s.size() >= 0x80000000u) throw CsvHatasi("dosya 2 GB'tan büyük");
     CsvTablo t;
-    std::string& out = t.metin_;
-    out.reserve(s.size());
-    t.alan_basi_.reserve(s.size() / 8 + 2);
-    t.satir_basi_.reserve(s.size() / 64 + 2);
+    t.alanlar_.reserve(s.size() / 12 + 2);
+    t.satir_basi_.reserve(s.size() / 96 + 2);
     const char* p = s.data();
     const std::size_t n = s.size();
     std::size_t i = 0;
     std::size_t line = 1;  // for messages only
-    auto end_field = [&] {
-        std::size_t begin = t.alan_basi_.back();
+    auto add_field = [&](std::uint32_t bas, std::size_t len, bool ayri) {
         // Bytes bound characters from above: count only when the bytes exceed.
-        if (out.size() - begin > ALAN_SINIRI &&
-            char_count(std::string_view(out).substr(begin)) > ALAN_SINIRI)
+        if (len > ALAN_SINIRI &&
+            char_count((ayri ? std::string_view(t.ayri_) : s).substr(bas, len)) > ALAN_SINIRI)
             throw CsvHatasi("alan sınırından (" + std::to_string(ALAN_SINIRI) +
                             " karakter) uzun bir alan, satır " + std::to_string(line));
-        t.alan_basi_.push_back(out.size());
+        t.alanlar_.push_back({ayri ? bas | CsvTablo::AYRI : bas, static_cast<std::uint32_t>(len)});
     };
-    auto end_row = [&] { t.satir_basi_.push_back(t.alan_basi_.size() - 1); };
+    auto end_row = [&] { t.satir_basi_.push_back(static_cast<std::uint32_t>(t.alanlar_.size())); };
+    auto at_field_end = [&](std::size_t k) {
+        return k >= n || p[k] == ',' || p[k] == '\n' || p[k] == '\r';
+    };
     // CR LF and a lone CR both count as LF, inside quotes as well.
     auto skip_line_end = [&] {
         if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') ++i;
@@ -89,36 +91,56 @@ CsvTablo csv_tablo_coz(std::string_view s) {
             continue;
         }
         for (;;) {
-            if (i < n && p[i] == '"') {
-                ++i;
-                for (;;) {
-                    std::size_t start = i;
-                    while (i < n && p[i] != '"' && p[i] != '\r') ++i;
-                    out.append(p + start, i - start);
-                    if (i >= n) break;  // still open at the end: the field ends here
-                    if (p[i] == '\r') {
-                        out += '\n';
-                        if (i + 1 < n && p[i + 1] == '\n') ++i;
-                        ++i;
-                        continue;
+            if (p[i] == '"') {
+                // Most quoted fields hold no doubled quote, no CR and nothing
+                // after the closing quote: they stay a piece of the text.
+                std::size_t start = i + 1, k = start;
+                while (k < n && p[k] != '"' && p[k] != '\r') ++k;
+                if (k >= n ||
+                    (p[k] == '"' && (k + 1 >= n || p[k + 1] != '"') && at_field_end(k + 1))) {
+                    add_field(static_cast<std::uint32_t>(start), k - start, false);
+                    i = k < n ? k + 1 : n;
+                } else {
+                    std::string& out = t.ayri_;
+                    std::size_t bas = out.size();
+                    ++i;
+                    for (;;) {
+                        std::size_t from = i;
+                        while (i < n && p[i] != '"' && p[i] != '\r') ++i;
+                        out.append(p + from, i - from);
+                        if (i >= n) break;  // still open at the end: the field ends here
+                        if (p[i] == '\r') {
+                            out += '\n';
+                            if (i + 1 < n && p[i + 1] == '\n') ++i;
+                            ++i;
+                            continue;
+                        }
+                        if (i + 1 < n && p[i + 1] == '"') {
+                            out += '"';
+                            i += 2;
+                            continue;
+                        }
+                        ++i;  // the closing quote
+                        break;
                     }
-                    if (i + 1 < n && p[i + 1] == '"') {
-                        out += '"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;  // the closing quote
-                    break;
+                    // Text after the closing quote belongs to the field.
+                    std::size_t from = i;
+                    while (!at_field_end(i)) ++i;
+                    out.append(p + from, i - from);
+                    if (out.size() >= 0x80000000u) throw CsvHatasi("dosya 2 GB'tan büyük");
+                    add_field(static_cast<std::uint32_t>(bas), out.size() - bas, true);
                 }
+            } else {
+                std::size_t start = i;
+                while (!at_field_end(i)) ++i;
+                add_field(static_cast<std::uint32_t>(start), i - start, false);
             }
-            // Unquoted text, or what follows a closing quote, up to the next
-            // comma or line end.
-            std::size_t start = i;
-            while (i < n && p[i] != ',' && p[i] != '\n' && p[i] != '\r') ++i;
-            out.append(p + start, i - start);
-            end_field();
             if (i < n && p[i] == ',') {
                 ++i;
+                if (i >= n) {  // a comma at the very end: one more empty field
+                    add_field(static_cast<std::uint32_t>(i), 0, false);
+                    break;
+                }
                 continue;
             }
             if (i < n) skip_line_end();
@@ -126,6 +148,7 @@ CsvTablo csv_tablo_coz(std::string_view s) {
         }
         end_row();
     }
+    t.icerik_ = std::move(icerik);
     return t;
 }
 
@@ -147,13 +170,9 @@ std::vector<Kayit> CsvTablo::kayitlar() const {
 bool CsvTablo::ayni_satir(std::size_t satir, const CsvTablo& o, std::size_t o_satir) const {
     std::size_t n = alan_sayisi(satir);
     if (n != o.alan_sayisi(o_satir)) return false;
-    std::size_t f = satir_basi_[ilk_ + satir], of = o.satir_basi_[o.ilk_ + o_satir];
-    for (std::size_t i = 0; i <= n; ++i)
-        if (alan_basi_[f + i] - alan_basi_[f] != o.alan_basi_[of + i] - o.alan_basi_[of])
-            return false;
-    std::size_t len = alan_basi_[f + n] - alan_basi_[f];
-    return std::string_view(metin_).substr(alan_basi_[f], len) ==
-           std::string_view(o.metin_).substr(o.alan_basi_[of], len);
+    for (std::size_t i = 0; i < n; ++i)
+        if (alan(satir, i) != o.alan(o_satir, i)) return false;
+    return true;
 }
 
 std::vector<Kayit> csv_coz(std::string_view s) { return csv_tablo_coz(s).kayitlar(); }

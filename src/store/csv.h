@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -27,8 +28,9 @@ class CsvHatasi : public std::runtime_error {
 void csv_satir_ekle(std::string& out, const Kayit& kayit);
 std::string csv_satiri(const Kayit& kayit);
 
-// A parsed file held compactly: the texts of all fields lie back to back in
-// one buffer, so a large register parses and frees quickly.
+// A parsed file held compactly: it keeps the file's text, and a field is a
+// piece of it; only fields that had to be unescaped are stored apart. So a
+// large register parses and frees quickly.
 class CsvTablo {
   public:
     std::size_t satir_sayisi() const { return satir_basi_.size() - 1 - ilk_; }
@@ -36,8 +38,9 @@ class CsvTablo {
         return satir_basi_[ilk_ + satir + 1] - satir_basi_[ilk_ + satir];
     }
     std::string_view alan(std::size_t satir, std::size_t i) const {
-        std::size_t f = satir_basi_[ilk_ + satir] + i;
-        return std::string_view(metin_).substr(alan_basi_[f], alan_basi_[f + 1] - alan_basi_[f]);
+        const Alan& a = alanlar_[satir_basi_[ilk_ + satir] + i];
+        const std::string& b = (a.bas & AYRI) ? ayri_ : icerik_;
+        return std::string_view(b).substr(a.bas & ~AYRI, a.uzunluk);
     }
     Kayit kayit(std::size_t satir) const;
     std::vector<Kayit> kayitlar() const;
@@ -47,19 +50,30 @@ class CsvTablo {
     void ilk_satiri_birak() {
         if (satir_sayisi() > 0) ++ilk_;
     }
+    // The text the table was parsed from.
+    std::string_view icerik() const { return icerik_; }
 
   private:
-    friend CsvTablo csv_tablo_coz(std::string_view icerik);
-    std::string metin_;
-    std::vector<std::size_t> alan_basi_{0};  // field f is metin_[alan_basi_[f], alan_basi_[f+1])
-    std::vector<std::size_t> satir_basi_{
-        0};  // row r holds fields [satir_basi_[r], satir_basi_[r+1])
+    friend CsvTablo csv_tablo_coz(std::string icerik);
+    static constexpr std::uint32_t AYRI = 0x80000000u;  // the field lies in ayri_
+    struct Alan {
+        std::uint32_t bas;
+        std::uint32_t uzunluk;
+    };
+    std::string icerik_;
+    std::string ayri_;  // unescaped fields
+    std::vector<Alan> alanlar_;
+    std::vector<std::uint32_t> satir_basi_{0};  // row r: fields [satir_basi_[r], satir_basi_[r+1])
     std::size_t ilk_ = 0;
 };
 
 // Parses a whole file's text into rows (the header row included). Throws
-// CsvHatasi on bytes that are not UTF-8 or on a field over ALAN_SINIRI.
-CsvTablo csv_tablo_coz(std::string_view icerik);
+// CsvHatasi on bytes that are not UTF-8, on a field over ALAN_SINIRI and on a
+// text of 2 GB or more.
+CsvTablo csv_tablo_coz(std::string icerik);
+inline CsvTablo csv_tablo_coz(std::string_view icerik) {
+    return csv_tablo_coz(std::string(icerik));
+}
 std::vector<Kayit> csv_coz(std::string_view icerik);
 
 }  // namespace store

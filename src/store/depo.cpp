@@ -107,10 +107,9 @@ std::optional<Depo::TabloOkuma> Depo::verileri_oku_degistiyse(const TabloOkuma& 
     if (::stat(DOSYA_ADI.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return t;
     try {
         std::string icerik = dosyayi_oku(DOSYA_ADI);
-        if (!onceki.basarisiz && icerik == onceki.icerik) return std::nullopt;
-        t.tablo = csv_tablo_coz(icerik);
+        if (!onceki.basarisiz && icerik == onceki.tablo.icerik()) return std::nullopt;
+        t.tablo = csv_tablo_coz(std::move(icerik));
         t.tablo.ilk_satiri_birak();
-        t.icerik = std::move(icerik);
     } catch (const std::runtime_error& e) {
         t = TabloOkuma();
         t.basarisiz = true;

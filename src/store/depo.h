@@ -88,7 +88,6 @@ class Depo {
     struct TabloOkuma {
         CsvTablo tablo;
         bool basarisiz = false;
-        std::string icerik;  // the bytes the table was parsed from
     };
     TabloOkuma verileri_oku_tablo();
     // Reads the file anew; nothing when its bytes are those that onceki was
