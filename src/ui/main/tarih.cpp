@@ -17,8 +17,8 @@ int days_in(int y, int m) {
 // Reads one or two digits of a day or month up to the hyphen at s[i].
 std::optional<int> part(std::string_view s, std::size_t& i, bool space_ok) {
     if (i < s.size() && s[i] == ' ' && space_ok) {
-        if (i + 1 < s.size() && digit(s[i + 1]) && s[i + 1] != '0' &&
-            i + 2 < s.size() && s[i + 2] == '-') {
+        if (i + 1 < s.size() && digit(s[i + 1]) && s[i + 1] != '0' && i + 2 < s.size() &&
+            s[i + 2] == '-') {
             int v = s[i + 1] - '0';
             i += 2;
             return v;
@@ -62,7 +62,7 @@ std::optional<Tarih> tarih_parse(std::string_view s) {
 
 Tarih bugun() {
     std::time_t t = std::time(nullptr);
-    std::tm tm {};
+    std::tm tm{};
     localtime_r(&t, &tm);
     return Tarih{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
 }
