@@ -289,7 +289,10 @@ int main(int argc, char** argv) {
                          s.yapilan.size(), beklenen.size());
             sonuc = 1;
         }
-        tcl->call({"eval", "destroy", tcl->call_obj({"winfo", "children", "."})});
+        std::vector<tk::Word> destroy{"destroy"};
+        for (const auto& w : tcl->item_objs(tcl->call_obj({"winfo", "children", "."})))
+            destroy.emplace_back(w);
+        tcl->call(destroy);
     }
     fs::current_path("/");
     fs::remove_all(tmp, ec);
