@@ -1,7 +1,6 @@
 #include "ui/main/ana_pencere.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "text/text.h"
 #include "ui/main/liste.h"
@@ -86,14 +85,24 @@ void verileri_guncelle(AnaPencere& p, std::string_view filtre_anahtar, std::stri
     const tk::Obj tree(tk::obj(p.tree)), insert(tk::obj("insert")), parent(tk::obj("")),
         end(tk::obj("end")), values(tk::obj("-values"));
     Tcl_Obj* objv[] = {tree.get(), insert.get(), parent.get(), end.get(), values.get(), nullptr};
-    // Short texts repeat across a register (classes, dates, types, flags):
-    // one object each keeps Tk's memory small and its work cache-friendly.
-    std::unordered_map<std::string_view, Tcl_Obj*> ortak;
-    auto field_obj = [&](std::string_view f) {
-        if (f.size() > 24) return tk::obj(f);
-        auto [it, fresh] = ortak.try_emplace(f, nullptr);
-        if (fresh) it->second = tk::obj(f);
-        return it->second;
+    // Columns with few distinct texts (types, actions, flags) share one
+    // object per text: Tk's memory stays small and its work cache-friendly.
+    // A column that shows more than a handful of texts is left alone.
+    constexpr std::size_t kisa = 24, cesit = 8;
+    struct Sutun {
+        std::vector<std::pair<std::string_view, Tcl_Obj*>> ortak;
+        bool acik = true;
+    };
+    std::vector<Sutun> sutunlar(store::BASLIK.size());
+    auto field_obj = [&](std::size_t i, std::string_view f) {
+        if (i >= sutunlar.size() || !sutunlar[i].acik || f.size() > kisa) return tk::obj(f);
+        Sutun& s = sutunlar[i];
+        for (const auto& [text, o] : s.ortak)
+            if (text == f) return o;
+        Tcl_Obj* o = tk::obj(f);
+        s.ortak.emplace_back(f, o);
+        if (s.ortak.size() > cesit) s.acik = false;
+        return o;
     };
     std::vector<Tcl_Obj*> fields;
     for (std::size_t r = 0; r < tablo.satir_sayisi(); ++r) {
@@ -102,7 +111,7 @@ void verileri_guncelle(AnaPencere& p, std::string_view filtre_anahtar, std::stri
         if (!d.get()) {
             fields.clear();
             for (std::size_t i = 0; i < tablo.alan_sayisi(r); ++i)
-                fields.push_back(field_obj(tablo.alan(r, i)));
+                fields.push_back(field_obj(i, tablo.alan(r, i)));
             d = tk::Obj(Tcl_NewListObj(static_cast<int>(fields.size()), fields.data()));
         }
         objv[5] = d.get();
