@@ -58,6 +58,8 @@ int main(int, char** argv) {
     std::string error;
     std::unique_ptr<tk::Interp> tcl = tk::Interp::start(argv[0], error);
     if (!tcl) return startup_failed(error);
+    if (std::string eksik = app::eksik_paketler(*tcl, app::GEREKLI_PAKETLER); !eksik.empty())
+        return startup_failed(eksik);
 
     tk::turkce_diyaloglar(*tcl);
     set_window_icon(*tcl, program_folder(argv[0]));

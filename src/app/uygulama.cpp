@@ -23,4 +23,17 @@ void komutlari_bagla(ui::AnaPencere& p) {
     };
 }
 
+std::string eksik_paketler(tk::Interp& tcl, const std::vector<std::string>& paketler) {
+    // A failed lookup makes Tcl read every package index, once; afterwards
+    // the versions of every installed package are known.
+    try {
+        tcl.call({"package", "require", "rudodedi::olmayan-paket"});
+    } catch (const tk::Error&) {
+    }
+    std::string eksik;
+    for (const auto& p : paketler)
+        if (tcl.call({"package", "versions", p}).empty()) eksik += (eksik.empty() ? "" : ", ") + p;
+    return eksik.empty() ? "" : "Tcl paketleri bulunamadı: " + eksik + " (Debian: tklib, tcllib)";
+}
+
 }  // namespace app
