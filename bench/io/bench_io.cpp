@@ -115,7 +115,7 @@ int one(const std::string& file) {
             return 1;
         }
         io::Aktarim a = io::satirlari_aktar(s.tablo, io::kolon_haritasi_coz(s.tablo.kolonlar), dict,
-                                            store::bugun_metni, io::uuid_ureteci());
+                                            store::bugun_metni, store::yeni_uuid);
         s = io::OkumaSonucu();
         auto t_rows = Clock::now();
         depo.dosyayi_olustur();

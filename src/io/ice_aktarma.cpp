@@ -1,7 +1,5 @@
 #include "io/ice_aktarma.h"
 
-#include <sys/random.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -17,12 +15,6 @@ namespace {
 constexpr std::size_t OGRENCI_NO = 0, ADI_SOYADI = 1, SINIF = 2, TARIH = 3;
 
 bool rakam(char c) { return c >= '0' && c <= '9'; }
-
-std::size_t karakter_sayisi(std::string_view s) {
-    std::size_t n = 0;
-    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-    return n;
-}
 
 // Day: 01-31, 1-9, or a space and 1-9.
 bool gun_oku(std::string_view s, std::size_t& i, int& g) {
@@ -220,7 +212,7 @@ Aktarim satirlari_aktar(const Tablo& tablo, const KolonHaritasi& harita,
         kayit[0] = yeni_id();
         for (std::size_t t = 0; t < v.size(); ++t) {
             if (a.yazilamayan_alan.empty() && v[t].size() > store::ALAN_SINIRI &&
-                karakter_sayisi(v[t]) > store::ALAN_SINIRI)
+                text::length(v[t]) > store::ALAN_SINIRI)
                 a.yazilamayan_alan = std::to_string(r + 1) + ". satırda " +
                                      std::to_string(store::ALAN_SINIRI) +
                                      " karakterden uzun bir alan var";
@@ -269,7 +261,7 @@ namespace {
 std::string gecersiz_metin(const Tablo& t) {
     auto denetle = [](std::string_view s) -> std::string {
         if (!text::valid_utf8(s)) return "çalışma kitabında UTF-8 olmayan bir metin var";
-        if (s.size() > store::ALAN_SINIRI && karakter_sayisi(s) > store::ALAN_SINIRI)
+        if (s.size() > store::ALAN_SINIRI && text::length(s) > store::ALAN_SINIRI)
             return "bir hücre " + std::to_string(store::ALAN_SINIRI) + " karakterden uzun";
         return {};
     };
@@ -327,43 +319,6 @@ std::string ozet_metni(int eklendi, int hatali) {
     std::string m = std::to_string(eklendi) + " satır eklendi";
     if (hatali > 0) m += ", " + std::to_string(hatali) + " satır atlandı";
     return m;
-}
-
-std::function<std::string()> uuid_ureteci() {
-    struct Havuz {
-        unsigned char bayt[16 * 256];
-        std::size_t kalan = 0;
-        bool doldur() {
-            std::size_t n = 0;
-            while (n < sizeof bayt) {
-                ssize_t r = ::getrandom(bayt + n, sizeof bayt - n, 0);
-                if (r < 0) {
-                    if (errno == EINTR) continue;
-                    return false;
-                }
-                n += static_cast<std::size_t>(r);
-            }
-            kalan = sizeof bayt;
-            return true;
-        }
-    };
-    auto havuz = std::make_shared<Havuz>();
-    return [havuz]() -> std::string {
-        if (havuz->kalan == 0 && !havuz->doldur()) return store::yeni_uuid();
-        unsigned char* u = havuz->bayt + (sizeof havuz->bayt - havuz->kalan);
-        havuz->kalan -= 16;
-        u[6] = static_cast<unsigned char>((u[6] & 0x0F) | 0x40);  // version 4
-        u[8] = static_cast<unsigned char>((u[8] & 0x3F) | 0x80);  // RFC 4122 variant
-        static constexpr char hex[] = "0123456789abcdef";
-        std::string s;
-        s.reserve(36);
-        for (int i = 0; i < 16; ++i) {
-            if (i == 4 || i == 6 || i == 8 || i == 10) s += '-';
-            s += hex[u[i] >> 4];
-            s += hex[u[i] & 0x0F];
-        }
-        return s;
-    };
 }
 
 }  // namespace io

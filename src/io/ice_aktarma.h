@@ -82,8 +82,4 @@ OkumaSonucu tablo_oku(const std::string& yol, const ModulArayuzu& modul);
 std::string eksik_kolonlar_mesaji(const std::vector<std::string>& eksik_kolonlar);
 std::string ozet_metni(int eklendi, int hatali);
 
-// Random (version 4) UUIDs in the register's text form, drawn from the
-// system's random source a block at a time: an import makes one per row.
-std::function<std::string()> uuid_ureteci();
-
 }  // namespace io

@@ -13,12 +13,6 @@ bool needs_quotes(std::string_view f) {
     return false;
 }
 
-std::size_t char_count(std::string_view s) {
-    std::size_t n = 0;
-    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-    return n;
-}
-
 }  // namespace
 
 void csv_satir_ekle(std::string& out, const Kayit& kayit) {
@@ -69,7 +63,7 @@ CsvTablo csv_tablo_coz(std::string icerik) {
     auto add_field = [&](std::uint32_t bas, std::size_t len, bool ayri) {
         // Bytes bound characters from above: count only when the bytes exceed.
         if (len > ALAN_SINIRI &&
-            char_count((ayri ? std::string_view(t.ayri_) : s).substr(bas, len)) > ALAN_SINIRI)
+            text::length((ayri ? std::string_view(t.ayri_) : s).substr(bas, len)) > ALAN_SINIRI)
             throw CsvHatasi("alan sınırından (" + std::to_string(ALAN_SINIRI) +
                             " karakter) uzun bir alan, satır " + std::to_string(line));
         t.alanlar_.push_back({ayri ? bas | CsvTablo::AYRI : bas, static_cast<std::uint32_t>(len)});

@@ -1,6 +1,7 @@
 #include "store/depo.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <uuid/uuid.h>
@@ -52,11 +53,44 @@ std::string bugun_metni() {
 }
 
 std::string yeni_uuid() {
-    uuid_t u;
-    uuid_generate_random(u);
-    char buf[37];
-    uuid_unparse_lower(u, buf);
-    return buf;
+    // The system's random source is read a block at a time: an import makes
+    // one identifier per row. A forked child draws a block of its own.
+    static struct {
+        unsigned char bayt[16 * 256];
+        std::size_t kalan = 0;
+        pid_t pid = 0;
+    } havuz;
+    if (havuz.kalan == 0 || havuz.pid != ::getpid()) {
+        std::size_t n = 0;
+        while (n < sizeof havuz.bayt) {
+            ssize_t r = ::getrandom(havuz.bayt + n, sizeof havuz.bayt - n, 0);
+            if (r < 0 && errno == EINTR) continue;
+            if (r < 0) {
+                havuz.kalan = 0;
+                uuid_t u;
+                uuid_generate_random(u);
+                char buf[37];
+                uuid_unparse_lower(u, buf);
+                return buf;
+            }
+            n += static_cast<std::size_t>(r);
+        }
+        havuz.kalan = sizeof havuz.bayt;
+        havuz.pid = ::getpid();
+    }
+    unsigned char* u = havuz.bayt + (sizeof havuz.bayt - havuz.kalan);
+    havuz.kalan -= 16;
+    u[6] = static_cast<unsigned char>((u[6] & 0x0F) | 0x40);  // version 4
+    u[8] = static_cast<unsigned char>((u[8] & 0x3F) | 0x80);  // RFC 4122 variant
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string s;
+    s.reserve(36);
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) s += '-';
+        s += hex[u[i] >> 4];
+        s += hex[u[i] & 0x0F];
+    }
+    return s;
 }
 
 void hata_logla(std::string_view etiket, std::string_view e) {

@@ -24,6 +24,13 @@ bool valid_utf8(std::string_view s);
 // Offset of the first byte that is not part of well-formed UTF-8, if any.
 std::optional<std::size_t> first_invalid_utf8(std::string_view s);
 
+// Number of characters (code points) of valid UTF-8.
+inline std::size_t length(std::string_view s) {
+    std::size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
 // Decodes the code point at s[i] and advances i; s must be valid UTF-8.
 char32_t next_code_point(std::string_view s, std::size_t& i);
 

@@ -2,8 +2,6 @@
 // directory.
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include "io/ice_aktarma.h"
 
 namespace {
@@ -160,26 +158,6 @@ TEST(ImportRows, RowsAreInTheRegistersCsvForm) {
     Result r = import(table({"Öğrenci No", "Adı Soyadı", "Açıklama"}, {{"1", "A, B", "x\n\"y\""}}));
     EXPECT_EQ(r.a.yeni_satirlar, store::csv_satiri({"id-1", "1", "A, B", "", "01-01-2030", "",
                                                     "x\n\"y\"", "", "", "", ""}));
-}
-
-TEST(Uuids, RandomVersionFourInTheRegistersForm) {
-    auto next = io::uuid_ureteci();
-    std::set<std::string> seen;
-    for (int i = 0; i < 3000; ++i) {  // more than one block of the random source
-        std::string u = next();
-        ASSERT_EQ(u.size(), 36u);
-        for (std::size_t k = 0; k < u.size(); ++k) {
-            bool hyphen = k == 8 || k == 13 || k == 18 || k == 23;
-            EXPECT_EQ(u[k] == '-', hyphen) << u;
-            if (!hyphen) {
-                EXPECT_NE(std::string("0123456789abcdef").find(u[k]), std::string::npos) << u;
-            }
-        }
-        EXPECT_EQ(u[14], '4') << u;
-        EXPECT_NE(std::string("89ab").find(u[19]), std::string::npos) << u;
-        seen.insert(u);
-    }
-    EXPECT_EQ(seen.size(), 3000u);
 }
 
 }  // namespace

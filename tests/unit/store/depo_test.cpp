@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <regex>
+#include <set>
 
 #include "store/dosya.h"
 #include "support/gui_fixture.h"
@@ -263,6 +264,25 @@ TEST_F(Store, ImportAppendAndStaleTemporaries) {
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_TRUE(fs::exists(other));
     EXPECT_TRUE(fs::exists(d.DOSYA_ADI));
+}
+
+TEST(Uuids, RandomVersionFourInTheRegistersForm) {
+    std::set<std::string> seen;
+    for (int i = 0; i < 3000; ++i) {  // more than one block of the random source
+        std::string u = store::yeni_uuid();
+        ASSERT_EQ(u.size(), 36u);
+        for (std::size_t k = 0; k < u.size(); ++k) {
+            bool hyphen = k == 8 || k == 13 || k == 18 || k == 23;
+            EXPECT_EQ(u[k] == '-', hyphen) << u;
+            if (!hyphen) {
+                EXPECT_NE(std::string("0123456789abcdef").find(u[k]), std::string::npos) << u;
+            }
+        }
+        EXPECT_EQ(u[14], '4') << u;
+        EXPECT_NE(std::string("89ab").find(u[19]), std::string::npos) << u;
+        seen.insert(u);
+    }
+    EXPECT_EQ(seen.size(), 3000u);
 }
 
 }  // namespace
