@@ -4,8 +4,10 @@
 #include <unicode/normalizer2.h>
 #include <unicode/ucasemap.h>
 #include <unicode/uchar.h>
+#include <unicode/ucnv.h>
 #include <unicode/utf8.h>
 
+#include <array>
 #include <memory>
 #include <stdexcept>
 
@@ -77,6 +79,61 @@ std::string lower(std::string_view s) {
         out.resize(static_cast<std::size_t>(n));
         return out;
     }
+}
+
+std::string search_fold(std::string_view s) {
+    std::string out = lower(s);
+    // U+0307 is CC 87 and ı is C4 B1; neither byte pair occurs inside another
+    // character's UTF-8 form, so a byte scan is exact.
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < out.size();) {
+        const auto b = static_cast<unsigned char>(out[r]);
+        if (b == 0xCC && r + 1 < out.size() && static_cast<unsigned char>(out[r + 1]) == 0x87) {
+            r += 2;
+        } else if (b == 0xC4 && r + 1 < out.size() &&
+                   static_cast<unsigned char>(out[r + 1]) == 0xB1) {
+            out[w++] = 'i';
+            r += 2;
+        } else {
+            out[w++] = out[r++];
+        }
+    }
+    out.resize(w);
+    return out;
+}
+
+std::optional<std::string> cp1254_to_utf8(std::string_view s) {
+    // The code page is single-byte: one table from ICU's converter, built
+    // once; an empty entry is a byte without a character.
+    static const std::array<std::string, 256> tablo = [] {
+        std::array<std::string, 256> t;
+        UErrorCode err = U_ZERO_ERROR;
+        UConverter* cnv = ucnv_open("windows-1254", &err);
+        if (U_FAILURE(err)) throw std::runtime_error(u_errorName(err));
+        ucnv_setToUCallBack(cnv, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
+        for (int b = 1; b < 256 && U_SUCCESS(err); ++b) {
+            const char c = static_cast<char>(b);
+            UChar u[4];
+            UErrorCode e = U_ZERO_ERROR;
+            int32_t n = ucnv_toUChars(cnv, u, 4, &c, 1, &e);
+            ucnv_reset(cnv);
+            // ICU gives the code page's holes as C1 controls; no text has them.
+            if (U_SUCCESS(e) && n == 1 && (u[0] < 0x80 || u[0] > 0x9F))
+                append_utf8(t[static_cast<std::size_t>(b)], u[0]);
+        }
+        ucnv_close(cnv);
+        if (U_FAILURE(err)) throw std::runtime_error(u_errorName(err));
+        t[0] = std::string(1, '\0');
+        return t;
+    }();
+    std::string out;
+    out.reserve(s.size() + s.size() / 4);
+    for (unsigned char c : s) {
+        const std::string& u = tablo[c];
+        if (u.empty()) return std::nullopt;
+        out += u;
+    }
+    return out;
 }
 
 std::string nfkd(std::string_view s) {

@@ -15,6 +15,17 @@ std::string trim(std::string_view s);
 // Default full lower-case mapping ("I" -> "i", "İ" -> "i" U+0307, "ı" stays).
 std::string lower(std::string_view s);
 
+// The form in which a keyword and a field are compared: lower(s), then every
+// U+0307 (combining dot above) dropped and "ı" mapped to "i", so that I, ı, İ
+// and i are one letter ("IŞIK", "Işık" and "ışık" all give "işik"). Being a
+// character-wise map of lower(s), whatever lower-cased key occurs in a
+// lower-cased field still occurs after the fold.
+std::string search_fold(std::string_view s);
+
+// Windows-1254 (Turkish) bytes as UTF-8; nothing when a byte has no character
+// in that code page (0x81, 0x8D-0x90, 0x9D, 0x9E).
+std::optional<std::string> cp1254_to_utf8(std::string_view s);
+
 // Compatibility decomposition (NFKD).
 std::string nfkd(std::string_view s);
 

@@ -77,7 +77,7 @@ void verileri_guncelle(AnaPencere& p, std::string_view filtre_anahtar, std::stri
             it->second.resize(tablo.satir_sayisi());
             for (std::size_t r = 0; r < tablo.satir_sayisi(); ++r)
                 if (filtre.index() < tablo.alan_sayisi(r))
-                    it->second[r] = text::lower(tablo.alan(r, filtre.index()));
+                    it->second[r] = text::search_fold(tablo.alan(r, filtre.index()));
         }
         kucuk = &it->second;
     }

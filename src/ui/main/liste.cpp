@@ -12,7 +12,7 @@ std::size_t arama_index(std::string_view alan) {
 
 ListeFiltresi::ListeFiltresi(std::string_view filtre_anahtar, std::string_view arama_alani,
                              std::optional<Tarih> baslangic, std::optional<Tarih> bitis)
-    : anahtar_(text::lower(text::trim(filtre_anahtar))),
+    : anahtar_(text::search_fold(text::trim(filtre_anahtar))),
       index_(arama_index(arama_alani)),
       bas_(baslangic),
       bit_(bitis) {}
@@ -20,7 +20,8 @@ ListeFiltresi::ListeFiltresi(std::string_view filtre_anahtar, std::string_view a
 bool ListeFiltresi::gecer(const store::Kayit& kayit) const {
     std::string kucuk;
     std::string_view hucre, tarih;
-    if (!anahtar_.empty() && index_ < kayit.size()) hucre = kucuk = text::lower(kayit[index_]);
+    if (!anahtar_.empty() && index_ < kayit.size())
+        hucre = kucuk = text::search_fold(kayit[index_]);
     return gecer_hucre(index_ < kayit.size() ? &hucre : nullptr,
                        kayit.size() > 4 ? &(tarih = kayit[4]) : nullptr);
 }
@@ -34,7 +35,7 @@ bool ListeFiltresi::gecer(const store::CsvTablo& t, std::size_t satir,
         if (kucuk_hucreler)
             hucre = (*kucuk_hucreler)[satir];
         else
-            hucre = kucuk = text::lower(t.alan(satir, index_));
+            hucre = kucuk = text::search_fold(t.alan(satir, index_));
     }
     return gecer_hucre(index_ < n ? &hucre : nullptr,
                        n > 4 ? &(tarih = t.alan(satir, 4)) : nullptr);

@@ -22,7 +22,8 @@ class ListeFiltresi {
     ListeFiltresi(std::string_view filtre_anahtar, std::string_view arama_alani,
                   std::optional<Tarih> baslangic, std::optional<Tarih> bitis);
     bool gecer(const store::Kayit& kayit) const;
-    // kucuk, when given, holds every row's searched field already lower-cased.
+    // kucuk, when given, holds every row's searched field already folded
+    // (text::search_fold).
     bool gecer(const store::CsvTablo& tablo, std::size_t satir,
                const std::vector<std::string>* kucuk = nullptr) const;
 
@@ -30,11 +31,11 @@ class ListeFiltresi {
     std::size_t index() const { return index_; }
 
   private:
-    // The searched field lower-cased and the date field, null where the
+    // The searched field folded and the date field, null where the
     // record lacks them.
     bool gecer_hucre(const std::string_view* kucuk_hucre, const std::string_view* tarih) const;
 
-    std::string anahtar_;  // trimmed and lower-cased
+    std::string anahtar_;  // trimmed and folded
     std::size_t index_;
     std::optional<Tarih> bas_, bit_;
 };

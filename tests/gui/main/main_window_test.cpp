@@ -128,7 +128,7 @@ TEST_F(MainWindow, ShowsEveryRecordInFileOrder) {
 TEST_F(MainWindow, KeywordAndSearchField) {
     open_with(register_text(kayitlar));
     type_keys(pencere->arama_entry, "ali");
-    EXPECT_EQ(column(0), (Rows{"1", "2"}));  // ALİ lower-cases to ali + U+0307
+    EXPECT_EQ(column(0), (Rows{"1", "2"}));
 
     tcl().call({pencere->arama_entry, "delete", 0, "end"});
     choose_search_field("Öğrenci No");
@@ -144,11 +144,15 @@ TEST_F(MainWindow, TurkishKeywordTypedWithBlanks) {
     tk::Interp& t = tcl();
     t.call({pencere->arama_entry, "insert", 0, " IŞIK "});
     key(pencere->arama_entry, "End");
-    EXPECT_TRUE(column(0).empty());  // işik is not işık
+    EXPECT_EQ(column(0), (Rows{"3"}));  // I and ı are one letter: IŞIK finds Işık
     t.call({pencere->arama_entry, "delete", 0, "end"});
     t.call({pencere->arama_entry, "insert", 0, "işık"});
     key(pencere->arama_entry, "Return");
     EXPECT_EQ(column(0), (Rows{"3"}));
+    t.call({pencere->arama_entry, "delete", 0, "end"});
+    t.call({pencere->arama_entry, "insert", 0, "ALİ"});
+    key(pencere->arama_entry, "Return");
+    EXPECT_EQ(column(0), (Rows{"1", "2"}));  // ALİ finds Ali as well as ALİ
 }
 
 TEST_F(MainWindow, RefreshButtonShowsAllAndKeepsTheKeyword) {

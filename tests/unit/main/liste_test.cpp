@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "text/text.h"
+
 namespace {
 
 using store::Kayit;
@@ -19,25 +21,57 @@ Kayit rec(std::string id, std::string no, std::string ad, std::string tarih = ""
     return {id, no, ad, "9-A", tarih, tip};
 }
 
-TEST(KeywordFilter, TurkishLowerCasing) {
-    const std::vector<Kayit> rows{rec("1", "1", "ALİ"),   rec("2", "2", "Ali"),
-                                  rec("3", "3", "ALİYE"), rec("4", "4", "Işık"),
-                                  rec("5", "5", "IŞIK"),  rec("6", "6", "ışık")};
-    struct Case {
+// I, ı, İ and i are one letter on both sides; every other letter, dotted
+// or not, stays itself.
+TEST(KeywordFilter, TurkishLettersMatchWhateverTheirCase) {
+    struct Pair {
         const char* key;
-        std::vector<std::string> want;
+        const char* name;
+        bool found;
     };
-    const Case cases[] = {
-        {" Ali ", {"1", "2", "3"}},  // ALİ lower-cases to ali + U+0307
-        {"aliye", {}},               // the combining dot sits between i and y
-        {"ALİ", {"1", "3"}},         // the key ends in the combining dot
-        {"IŞIK", {"5"}},             // işik, never işık
-        {"ışık", {"6"}},             // Işık lower-cases to işık
-        {"   ", {"1", "2", "3", "4", "5", "6"}},
-        {"\u00a0ali\u3000", {"1", "2", "3"}},
+    const Pair pairs[] = {
+        {"yılmaz", "YILMAZ", true},
+        {"ışık", "IŞIK", true},
+        {"IŞIK", "Işık", true},
+        {"işık", "ışık", true},
+        {"şahin", "ŞAHİN", true},
+        {"ALİ", "Ali", true},
+        {" Ali ", "ALİ", true},
+        {"aliye", "ALİYE", true},
+        {"ALI", "ali", true},
+        {"İrem", "irem", true},
+        {"sIn", "Hasın Arslan", true},
+        {"\u00a0ali\u3000", "Aliye", true},
+        {"ye", "ALİYE", true},
+        // Other letters keep their marks, and a keyword still has to occur.
+        {"sahin", "ŞAHİN", false},
+        {"şahin", "SAHİN", false},
+        {"omer", "Ömer", false},
+        {"oguz", "Oğuz", false},
+        {"uzum", "ÜZÜM", false},
+        {"çam", "cam", false},
+        {"aliz", "ALİ", false},
+        {"ali veli", "ALİVELİ", false},
+        {"yilmaz", "YILMAZ KAYA", true},
+        {"yılmazı", "YILMAZ", false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(passing(rows, ListeFiltresi(c.key, "Adı Soyadı", {}, {})), c.want) << c.key;
+    for (const auto& c : pairs) {
+        const std::vector<Kayit> rows{rec("r", "1", c.name)};
+        const bool found = passing(rows, ListeFiltresi(c.key, "Adı Soyadı", {}, {})).size() == 1;
+        EXPECT_EQ(found, c.found) << c.key << " / " << c.name;
+    }
+    // Whatever the plain default lower-casing finds is still found.
+    for (const auto& k : pairs)
+        for (const auto& r : pairs) {
+            std::string key = text::lower(text::trim(k.key));
+            if (!text::contains(text::lower(r.name), key)) continue;
+            const std::vector<Kayit> rows{rec("r", "1", r.name)};
+            EXPECT_EQ(passing(rows, ListeFiltresi(k.key, "Adı Soyadı", {}, {})).size(), 1u)
+                << k.key << " / " << r.name;
+        }
+    // A keyword of white space alone passes every record.
+    const std::vector<Kayit> rows{rec("1", "1", "ALİ"), rec("2", "2", "Işık")};
+    EXPECT_EQ(passing(rows, ListeFiltresi("   ", "Adı Soyadı", {}, {})).size(), 2u);
 }
 
 TEST(KeywordFilter, SearchedField) {

@@ -27,6 +27,38 @@ TEST(Lower, DefaultMappingWhateverTheLocale) {
     for (const auto& c : cases) EXPECT_EQ(text::lower(c.in), c.out) << c.in;
 }
 
+TEST(SearchFold, DottedAndDotlessIAreOneLetter) {
+    const Case cases[] = {
+        {"I", "i"},
+        {"İ", "i"},
+        {"ı", "i"},
+        {"i", "i"},
+        {"IŞIK", "işik"},
+        {"ışık", "işik"},
+        {"ŞAHİN", "şahin"},
+        {"ALİYE", "aliye"},
+        {"ÖĞRENCİ NO", "öğrenci no"},
+        {"Çağrı Üstün", "çağri üstün"},
+        {"e\u0307\u0307x", "ex"},  // every combining dot above goes
+        {"ż", "ż"},                // a precomposed letter keeps its dot
+        {"😀 ABC", "😀 abc"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(text::search_fold(c.in), c.out) << c.in;
+}
+
+TEST(Cp1254, TurkishLettersAndUnmappedBytes) {
+    // "Öğrenci No;Işık" and the other Turkish letters as the code page has them.
+    EXPECT_EQ(text::cp1254_to_utf8("\xd6\xf0renci No;I\xfe\xfdk"), "Öğrenci No;Işık");
+    EXPECT_EQ(text::cp1254_to_utf8("\xc7\xe7\xd0\xf0\xdd\xfd\xde\xfe\xd6\xf6\xdc\xfc"),
+              "ÇçĞğİıŞşÖöÜü");
+    EXPECT_EQ(text::cp1254_to_utf8("\x80\x99 a\r\n"), "€™ a\r\n");
+    EXPECT_EQ(text::cp1254_to_utf8(std::string_view("a\0b", 3)), std::string("a\0b", 3));
+    EXPECT_EQ(text::cp1254_to_utf8(""), "");
+    for (const char* bad : {"\x81", "x\x8d", "\x8e", "\x8f", "\x90", "\x9d", "\x9ey"})
+        EXPECT_EQ(text::cp1254_to_utf8(bad), std::nullopt) << bad;
+}
+
 TEST(Trim, UnicodeWhiteSpaceOnly) {
     const Case cases[] = {
         {"  ali  ", "ali"},
