@@ -1,5 +1,7 @@
 #include "ui/forms/form.h"
 
+#include <tuple>
+
 namespace forms {
 namespace {
 
@@ -89,10 +91,12 @@ FormDegerleri Form::oku() const {
     d.aciklama = tcl.call({w(yol::aciklama), "get", "1.0", "end"});
     for (std::size_t i = 0; i < 3; ++i)
         d.uyarilar[i] = tcl.call({"set", uyari_degiskenleri[i]}) == "1";
+    d.uyari_dokunuldu = uyari_dokunuldu;
     return d;
 }
 
 void Form::odaklan_ve_kilitle() {
+    son_ogrenci_no = p.tcl.call({w(yol::ogrenci_no), "get"});
     p.tcl.call({"focus", top});
     p.tcl.call({"grab", "set", top});
 }
@@ -117,20 +121,36 @@ void formu_temizle(tk::Interp& tcl, const std::vector<FormAlani>& entries) {
 
 void on_ogrenci_no_change(Form& f) {
     tk::Interp& tcl = f.p.tcl;
-    const store::Ogrenci* o =
-        ogrenci_bul(f.p.ogrenci_dict, tcl.call({f.w(yol::ogrenci_no), "get"}));
-    for (auto [entry, metin] : {std::pair{yol::adi_soyadi, o ? &o->adi_soyadi : nullptr},
-                                std::pair{yol::sinif, o ? &o->sinif : nullptr}}) {
-        tcl.call({f.w(entry), "delete", 0, "end"});
-        if (metin) tcl.call({f.w(entry), "insert", 0, *metin});
+    std::string no = tcl.call({f.w(yol::ogrenci_no), "get"});
+    if (no == f.son_ogrenci_no) return;  // Tab, arrows, Shift, End ...
+    f.son_ogrenci_no = no;
+    const store::Ogrenci* o = ogrenci_bul(f.p.ogrenci_dict, no);
+    for (auto [entry, metin, doldurulan] :
+         {std::tuple{yol::adi_soyadi, o ? &o->adi_soyadi : nullptr, &f.doldurulan_ad},
+          std::tuple{yol::sinif, o ? &o->sinif : nullptr, &f.doldurulan_sinif}}) {
+        if (metin) {
+            f.yaz(entry, *metin);
+            *doldurulan = *metin;
+        } else if (*doldurulan && tcl.call({f.w(entry), "get"}) == **doldurulan) {
+            tcl.call({f.w(entry), "delete", 0, "end"});
+            doldurulan->reset();
+        }
     }
+}
+
+bool kayit_engellendi(Form& f, const YeniKayit& y) {
+    std::optional<KayitEngeli> e = kayit_engeli(y);
+    if (!e) return false;
+    f.p.tcl.message_box(e->baslik == EKSIK_BILGI ? "warning" : "error", e->baslik, e->mesaj, "ok",
+                        f.p.root);
+    return true;
 }
 
 std::shared_ptr<Form> form_kur(ui::AnaPencere& p, FormTanimi tanim, Kaydet kaydet) {
     tk::Interp& tcl = p.tcl;
     unsigned n = sonraki_numara();
-    auto f = std::make_shared<Form>(
-        Form{p, "." + tanim.pencere_adi + std::to_string(n), {}, {}, std::move(tanim)});
+    auto f = std::make_shared<Form>(Form{
+        p, "." + tanim.pencere_adi + std::to_string(n), {}, {}, std::move(tanim), {}, {}, {}, {}});
     const std::string& top = f->top;
     tcl.call({"toplevel", top});
     tcl.call({"wm", "title", top, f->tanim.baslik});
@@ -195,7 +215,8 @@ std::shared_ptr<Form> form_kur(ui::AnaPencere& p, FormTanimi tanim, Kaydet kayde
         tcl.call({"set", f->uyari_degiskenleri[i], "0"});
         std::string cb = f->w(yol::uyarilar[i]);
         tcl.call({"ttk::checkbutton", cb, "-text", std::to_string(i + 1) + ". Uyarı", "-variable",
-                  f->uyari_degiskenleri[i]});
+                  f->uyari_degiskenleri[i], "-command",
+                  tcl.command([f, i](const tk::Args&) { f->uyari_dokunuldu[i] = true; }, top)});
         tcl.call({"grid", cb, "-row", static_cast<int>(8 + i), "-column", 1, "-sticky", "w",
                   "-padx", 5});
     }

@@ -61,6 +61,12 @@ struct Form {
     std::vector<FormAlani> entries;  // in the order the form is built
     std::array<std::string, 3> uyari_degiskenleri;
     FormTanimi tanim;
+    std::array<bool, 3> uyari_dokunuldu{};
+    // The student-number lookup's memory: the number entry's text when it
+    // last ran (a key that leaves the text as it was does nothing), and what
+    // it wrote into name and class (only that may it empty again).
+    std::string son_ogrenci_no;
+    std::optional<std::string> doldurulan_ad, doldurulan_sinif;
 
     std::string w(std::string_view ad) const { return top + std::string(ad); }
 
@@ -76,7 +82,8 @@ struct Form {
 
     FormDegerleri oku() const;
 
-    // Focus to the window and a local grab on it.
+    // Focus to the window and a local grab on it; the number entry's text
+    // at this moment is what the lookup starts from.
     void odaklan_ve_kilitle();
     void kapat();
 };
@@ -88,7 +95,13 @@ std::shared_ptr<Form> form_kur(ui::AnaPencere& p, FormTanimi tanim, Kaydet kayde
 // Empties the fields held in a widget map; readonly boxes keep their choice.
 void formu_temizle(tk::Interp& tcl, const std::vector<FormAlani>& entries);
 
-// Fills name and class from the student directory for the typed number.
+// Fills name and class from the student directory when the typed number is
+// in it; when it is not, empties only what an earlier lookup filled and the
+// user has left as it was. A key that does not change the number does nothing.
 void on_ogrenci_no_change(Form& f);
+
+// Shows the box of a save that may not go ahead and returns true; false
+// when the record may be saved.
+bool kayit_engellendi(Form& f, const YeniKayit& y);
 
 }  // namespace forms

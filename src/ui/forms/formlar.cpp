@@ -18,6 +18,7 @@ store::Kayit satir_degerleri(ui::AnaPencere& p, const tk::Obj& item) {
 void kayit_ekle_kapat(Form& f) {
     ui::AnaPencere& p = f.p;
     YeniKayit y = yeni_kayit_degerleri(f.oku());
+    if (kayit_engellendi(f, y)) return;  // the window stays open with the input
     p.depo.u1 = y.u1;
     p.depo.u2 = y.u2;
     p.depo.u3 = y.u3;
@@ -32,7 +33,9 @@ void kayit_ekle_kapat(Form& f) {
 
 void kaydet_guncelle_kapat(Form& f, const store::Kayit& eski_kayit) {
     ui::AnaPencere& p = f.p;
-    store::Kayit yeni_kayit = duzenlenmis_kayit(eski_kayit, f.oku());
+    FormDegerleri d = f.oku();
+    if (kayit_engellendi(f, yeni_kayit_degerleri(d))) return;
+    store::Kayit yeni_kayit = duzenlenmis_kayit(eski_kayit, d);
     store::Okuma okuma = p.depo.verileri_oku();
     // A failed read looks like an empty register: writing it back would
     // wipe the file. The read has already told the user.
@@ -88,8 +91,8 @@ void kayit_duzenle_penceresi(ui::AnaPencere& p) {
     f->kutuyu_ayarla(yol::olay_tipi, o.olay_tipi);
     f->kutuyu_ayarla(yol::islem, o.islem);
     f->yaz(yol::aciklama, o.aciklama);
-    if (o.olay_diger_acik) f->diger_satiri_goster(yol::olay_tipi, DIGER);
-    if (o.islem_diger_acik) f->diger_satiri_goster(yol::islem, DIGER);
+    if (o.olay_diger_acik) f->diger_satiri_goster(yol::olay_tipi, o.diger_olay);
+    if (o.islem_diger_acik) f->diger_satiri_goster(yol::islem, o.diger_islem);
     for (std::size_t i = 0; i < 3; ++i) f->uyari_isaretle(i, o.uyarilar[i]);
     f->odaklan_ve_kilitle();
 }

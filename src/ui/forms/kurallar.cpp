@@ -41,9 +41,29 @@ store::Kayit duzenlenmis_kayit(const store::Kayit& eski_kayit, const FormDegerle
                         y.olay_tipi,
                         y.aciklama,
                         y.islem,
-                        y.u1,
-                        y.u2,
-                        y.u3};
+                        d.uyari_dokunuldu[0] ? y.u1 : alan(eski_kayit, UYARI1),
+                        d.uyari_dokunuldu[1] ? y.u2 : alan(eski_kayit, UYARI1 + 1),
+                        d.uyari_dokunuldu[2] ? y.u3 : alan(eski_kayit, UYARI1 + 2)};
+}
+
+std::optional<KayitEngeli> kayit_engeli(const YeniKayit& y) {
+    if (y.ogrenci_no.empty() && y.adi_soyadi.empty())
+        return KayitEngeli{std::string(EKSIK_BILGI), std::string(EKSIK_BILGI_MESAJI)};
+    // A longer field would make every later read of the register fail.
+    const std::pair<std::string_view, const std::string*> alanlar[] = {
+        {"Öğrenci No", &y.ogrenci_no},
+        {"Adı Soyadı", &y.adi_soyadi},
+        {"Sınıfı", &y.sinif},
+        {"Olay Tipi", &y.olay_tipi},
+        {"Açıklama/Detay", &y.aciklama},
+        {"Uygulanan İşlem", &y.islem}};
+    for (const auto& [ad, metin] : alanlar)
+        if (metin->size() > store::ALAN_SINIRI && text::length(*metin) > store::ALAN_SINIRI)
+            return KayitEngeli{std::string(YAZMA_HATASI),
+                               "\"" + std::string(ad) + "\" alanı " +
+                                   std::to_string(store::ALAN_SINIRI) +
+                                   " karakterden uzun olamaz. Kayıt yazılmadı."};
+    return std::nullopt;
 }
 
 OnDegerler duzenleme_on_degerleri(const store::Kayit& eski_kayit) {
@@ -54,10 +74,15 @@ OnDegerler duzenleme_on_degerleri(const store::Kayit& eski_kayit) {
     o.aciklama = alan(eski_kayit, ACIKLAMA);
     std::string olay = alan(eski_kayit, OLAY_TIPI);
     std::string islem = alan(eski_kayit, ISLEM);
-    o.olay_tipi = secenek_mi(olay_tipi_secenekler, olay) ? olay : olay_tipi_secenekler[0];
-    o.islem = secenek_mi(islem_secenekler, islem) ? islem : islem_secenekler[0];
-    o.olay_diger_acik = o.olay_tipi == DIGER;
-    o.islem_diger_acik = o.islem == DIGER;
+    auto kutu = [](const std::string& eski, Secenekler secenekler, std::string& secim, bool& acik,
+                   std::string& diger) {
+        if (eski.empty()) return;  // the box stays empty and saves empty
+        secim = secenek_mi(secenekler, eski) ? eski : std::string(DIGER);
+        acik = secim == DIGER;
+        if (acik) diger = eski;
+    };
+    kutu(olay, olay_tipi_secenekler, o.olay_tipi, o.olay_diger_acik, o.diger_olay);
+    kutu(islem, islem_secenekler, o.islem, o.islem_diger_acik, o.diger_islem);
     for (std::size_t i = 0; i < 3; ++i) o.uyarilar[i] = alan(eski_kayit, UYARI1 + i) == "1";
     return o;
 }

@@ -50,6 +50,8 @@ struct FormDegerleri {
     std::string islem, diger_islem;
     std::string aciklama;
     std::array<bool, 3> uyarilar{};
+    // Whether the user has clicked the box since the window opened.
+    std::array<bool, 3> uyari_dokunuldu{};
 };
 
 // The six texts handed to the append, in its order, and the three flags.
@@ -59,14 +61,30 @@ struct YeniKayit {
 };
 YeniKayit yeni_kayit_degerleri(const FormDegerleri& d);
 
-// The edited record: eleven texts, identifier and date from the old row.
+// The edited record: eleven texts, identifier and date from the old row. A
+// warning box the user has not touched keeps its old text, also one that is
+// neither "1" nor empty (an imported "x"), which shows unticked.
 store::Kayit duzenlenmis_kayit(const store::Kayit& eski_kayit, const FormDegerleri& d);
 
-// How the edit window starts from the selected row.
+// Why a record may not be saved: no number and no name, or a field longer
+// than the register can read back. Nothing when it may.
+struct KayitEngeli {
+    std::string baslik, mesaj;
+};
+inline constexpr std::string_view EKSIK_BILGI = "Eksik Bilgi";
+inline constexpr std::string_view EKSIK_BILGI_MESAJI =
+    "Öğrenci numarası veya adı soyadı girilmelidir.";
+inline constexpr std::string_view YAZMA_HATASI = "Yazma Hatası";
+std::optional<KayitEngeli> kayit_engeli(const YeniKayit& y);
+
+// How the edit window starts from the selected row. A value that is none of
+// its box's options shows as "DİĞER" with the value in the other entry, so
+// that saving unchanged writes it back; an empty one leaves the box empty.
 struct OnDegerler {
     std::string ogrenci_no, adi_soyadi, sinif, aciklama;
     std::string olay_tipi, islem;  // the boxes' choices
     bool olay_diger_acik = false, islem_diger_acik = false;
+    std::string diger_olay, diger_islem;  // the other entries' texts when shown
     std::array<bool, 3> uyarilar{};
 };
 OnDegerler duzenleme_on_degerleri(const store::Kayit& eski_kayit);

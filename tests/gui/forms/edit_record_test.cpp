@@ -48,8 +48,9 @@ TEST_F(EditRecord, PrefillsFromTheRowAndSavesElevenFieldsKeepingIdAndDate) {
     save();
     EXPECT_FALSE(exists(top));
     EXPECT_EQ(tcl().call({"grab", "current"}), "");
+    // The untouched flag "x" is written back as it was.
     store::Kayit saved{"id-tam",   "12",      "Ali Veli", "9-A", "05-03-2024", "GEÇ GELME",
-                       "bir\niki", "GÖRÜŞME", "1",        "",    "1"};
+                       "bir\niki", "GÖRÜŞME", "1",        "x",   "1"};
     EXPECT_EQ(bytes(), register_text({kisa, saved, uzun}));
     EXPECT_EQ(column(0), (std::vector<std::string>{"id-kisa", "id-tam", "id-uzun"}));
 }
@@ -58,9 +59,11 @@ TEST_F(EditRecord, ShortAndLongRecordsAreWrittenWithElevenFields) {
     open(register_text({kisa, uzun}));
     select_rows({0});
     open_edit();
-    EXPECT_EQ(get(yol::olay_tipi), "KILIK-KIYAFET");
-    EXPECT_EQ(get(yol::islem), "UYARI");
+    // No event type and no action: both boxes start empty.
+    EXPECT_EQ(get(yol::olay_tipi), "");
+    EXPECT_EQ(get(yol::islem), "");
     EXPECT_FALSE(shown(yol::diger_olay_entry));
+    EXPECT_FALSE(shown(yol::diger_islem_entry));
     save();
     select_rows({1});
     open_edit();
@@ -72,52 +75,106 @@ TEST_F(EditRecord, ShortAndLongRecordsAreWrittenWithElevenFields) {
     EXPECT_EQ(get(yol::diger_islem_entry), "DİĞER");
     EXPECT_TRUE(ticked(1));
     save();
-    EXPECT_EQ(records(), (std::vector<store::Kayit>{{"id-kisa", "7", "Kısa Kayıt", "", "",
-                                                     "KILIK-KIYAFET", "", "UYARI", "", "", ""},
-                                                    {"id-uzun", "99", "Uzun", "11-C", "06-03-2024",
-                                                     "DİĞER", "açıklama", "DİĞER", "", "1", ""}}));
+    EXPECT_EQ(records(), (std::vector<store::Kayit>{
+                             {"id-kisa", "7", "Kısa Kayıt", "", "", "", "", "", "", "", ""},
+                             {"id-uzun", "99", "Uzun", "11-C", "06-03-2024", "DİĞER", "açıklama",
+                              "DİĞER", "", "1", ""}}));
 }
 
-TEST_F(EditRecord, FreeTextComesBackOnDigerAndFallsBackOtherwise) {
+TEST_F(EditRecord, UnchangedFreeTextsAndFlagsAreWrittenBackExactly) {
     open(register_text({serbest}));
     select_rows({0});
     open_edit();
-    EXPECT_EQ(get(yol::olay_tipi), "KILIK-KIYAFET");
-    EXPECT_EQ(get(yol::islem), "UYARI");
-    EXPECT_FALSE(shown(yol::diger_olay_entry));
+    // Values that are none of the options show as "DİĞER" with the value.
+    EXPECT_EQ(get(yol::olay_tipi), "DİĞER");
+    EXPECT_TRUE(shown(yol::diger_olay_entry));
+    EXPECT_EQ(get(yol::diger_olay_entry), "Telefon Kullanma");
+    EXPECT_EQ(get(yol::islem), "DİĞER");
+    EXPECT_TRUE(shown(yol::diger_islem_entry));
+    EXPECT_EQ(get(yol::diger_islem_entry), "Okul Aile Birliği");
     for (std::size_t i = 0; i < 3; ++i) EXPECT_FALSE(ticked(i));  // " 1", "1 ", "01"
 
-    choose(yol::olay_tipi, "DİĞER");
-    EXPECT_TRUE(shown(yol::diger_olay_entry));
-    EXPECT_EQ(tcl().call({"focus"}), w(yol::diger_olay_entry));
-    EXPECT_EQ(get(yol::diger_olay_entry), "Telefon Kullanma");
-    type(yol::diger_olay_entry, " ek");
-    choose(yol::olay_tipi, "DİĞER");  // chosen again: the old text replaces the typing
-    EXPECT_EQ(get(yol::diger_olay_entry), "Telefon Kullanma");
+    // The user corrects the name only.
+    tcl().call({w(yol::adi_soyadi), "delete", 0, "end"});
+    type(yol::adi_soyadi, "Serbest Ogrenci");
+    save();
+    EXPECT_FALSE(exists(top));
+    store::Kayit want = serbest;
+    want[2] = "Serbest Ogrenci";
+    EXPECT_EQ(bytes(), register_text({want}));
+}
+
+TEST_F(EditRecord, TouchedFlagsAndChosenItemsTakeTheNewValues) {
+    const store::Kayit kavga{"id-x", "8", "Kavga Eden", "9-C",  "01-02-2024", "Kavga",
+                             "",     "",  "x",          "Evet", "1"};
+    open(register_text({kavga}));
+    select_rows({0});
+    open_edit();
+    EXPECT_EQ(get(yol::olay_tipi), "DİĞER");
+    EXPECT_EQ(get(yol::diger_olay_entry), "Kavga");
+    EXPECT_EQ(get(yol::islem), "");
+    EXPECT_FALSE(shown(yol::diger_islem_entry));
+    EXPECT_FALSE(ticked(0));
+    EXPECT_FALSE(ticked(1));
+    EXPECT_TRUE(ticked(2));
+
+    // Another item hides and empties the other row; "DİĞER" brings the old
+    // free text back, also over what the user typed there.
     choose(yol::olay_tipi, "GEÇ GELME");
     EXPECT_FALSE(shown(yol::diger_olay_entry));
     EXPECT_EQ(get(yol::diger_olay_entry), "");
     choose(yol::olay_tipi, "DİĞER");
-    EXPECT_EQ(get(yol::diger_olay_entry), "Telefon Kullanma");
+    EXPECT_EQ(tcl().call({"focus"}), w(yol::diger_olay_entry));
+    EXPECT_EQ(get(yol::diger_olay_entry), "Kavga");
+    type(yol::diger_olay_entry, " ek");
+    choose(yol::olay_tipi, "DİĞER");
+    EXPECT_EQ(get(yol::diger_olay_entry), "Kavga");
+    choose(yol::islem, "GÖRÜŞME");
 
-    choose(yol::islem, "DİĞER");
-    EXPECT_EQ(get(yol::diger_islem_entry), "Okul Aile Birliği");
-    tcl().call({w(yol::diger_islem_entry), "delete", 0, "end"});
-    type(yol::diger_islem_entry, "  Yeni Islem ");
+    tick(0);  // "x" becomes "1"
+    tick(1);
+    tick(1);  // "Evet", ticked and unticked, becomes empty
     save();
-    EXPECT_EQ(records(),
-              (std::vector<store::Kayit>{{"id-serbest", "5", "Serbest", "10-B", "07-03-2024",
-                                          "Telefon Kullanma", "", "Yeni Islem", "", "", ""}}));
+    EXPECT_EQ(records(), (std::vector<store::Kayit>{{"id-x", "8", "Kavga Eden", "9-C", "01-02-2024",
+                                                     "Kavga", "", "GÖRÜŞME", "1", "", "1"}}));
 }
 
-TEST_F(EditRecord, SavingWithoutDigerStoresTheFallBacks) {
-    open(register_text({serbest}));
+TEST_F(EditRecord, BlankOrOverlongRecordIsRefusedAndTheWindowStays) {
+    open(register_text({tam}));
+    const std::string before = bytes();
     select_rows({0});
     open_edit();
+    tcl().call({w(yol::adi_soyadi), "delete", 0, "end"});
+    tcl().call({w(yol::ogrenci_no), "delete", 0, "end"});
+    type(yol::ogrenci_no, "  ");
     save();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].icon, "warning");
+    EXPECT_EQ(boxes.shown[0].title, "Eksik Bilgi");
+    EXPECT_EQ(boxes.shown[0].message, "Öğrenci numarası veya adı soyadı girilmelidir.");
+    ASSERT_TRUE(exists(top));
+    EXPECT_EQ(tcl().call({"grab", "current"}), top);
+    EXPECT_EQ(bytes(), before);
+
+    type(yol::adi_soyadi, "Ali");
+    tcl().call({w(yol::sinif), "insert", "end", std::string(store::ALAN_SINIRI, 'B')});
+    save();
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].icon, "error");
+    EXPECT_EQ(boxes.shown[1].title, "Yazma Hatası");
+    EXPECT_EQ(boxes.shown[1].message,
+              "\"Sınıfı\" alanı 131072 karakterden uzun olamaz. Kayıt yazılmadı.");
+    ASSERT_TRUE(exists(top));
+    EXPECT_EQ(bytes(), before);
+    EXPECT_FALSE(depo->verileri_oku().basarisiz);
+
+    press_key(yol::sinif, "End");
+    for (int i = 0; i < 3; ++i) press_key(yol::sinif, "BackSpace");
+    save();
+    EXPECT_FALSE(exists(top));
     ASSERT_EQ(records().size(), 1u);
-    EXPECT_EQ(records()[0][5], "KILIK-KIYAFET");
-    EXPECT_EQ(records()[0][7], "UYARI");
+    EXPECT_EQ(records()[0][2], "Ali");
+    EXPECT_EQ(records()[0][3].size(), store::ALAN_SINIRI);
 }
 
 TEST_F(EditRecord, ClearEmptiesBothOtherEntriesAndKeepsChoices) {
@@ -135,8 +192,9 @@ TEST_F(EditRecord, ClearEmptiesBothOtherEntriesAndKeepsChoices) {
     EXPECT_EQ(get(yol::islem), "DİĞER");
     EXPECT_TRUE(shown(yol::diger_islem_entry));
     EXPECT_TRUE(ticked(1));
+    type(yol::ogrenci_no, "99");
     save();
-    EXPECT_EQ(records(), (std::vector<store::Kayit>{{"id-uzun", "", "", "", "06-03-2024", "DİĞER",
+    EXPECT_EQ(records(), (std::vector<store::Kayit>{{"id-uzun", "99", "", "", "06-03-2024", "DİĞER",
                                                      "", "DİĞER", "", "1", ""}}));
 }
 
@@ -156,17 +214,28 @@ TEST_F(EditRecord, TopmostSelectedRowIsEditedAndOnlyTheFirstDuplicate) {
     EXPECT_EQ(rows[3], ikinci);
 }
 
-TEST_F(EditRecord, StudentLookupOverwritesPrefilledNameAndClass) {
+TEST_F(EditRecord, StudentLookupKeepsTheRecordsNameAndClass) {
     open(register_text({tam}));
     select_rows({0});
     open_edit();
-    press_key(yol::ogrenci_no, "Right");  // empty directory: name and class go
-    EXPECT_EQ(get(yol::adi_soyadi), "");
-    EXPECT_EQ(get(yol::sinif), "");
+    // An empty directory: no key wipes what the record holds.
+    for (const char* k : {"Tab", "Right", "End", "Left"}) press_key(yol::ogrenci_no, k);
+    type(yol::ogrenci_no, "3");
+    EXPECT_EQ(get(yol::ogrenci_no), " 123 ");  // typed where Left left the cursor
+    EXPECT_EQ(get(yol::adi_soyadi), "Ali Veli ");
+    EXPECT_EQ(get(yol::sinif), "9-A");
+
     pencere->ogrenci_dict["12"] = {"Ayşe Kaya", "9-C"};
-    press_key(yol::ogrenci_no, "Left");
+    press_key(yol::ogrenci_no, "BackSpace");
     EXPECT_EQ(get(yol::adi_soyadi), "Ayşe Kaya");
     EXPECT_EQ(get(yol::sinif), "9-C");
+    type(yol::ogrenci_no, "9");  // not found: the lookup's own texts go
+    EXPECT_EQ(get(yol::adi_soyadi), "");
+    EXPECT_EQ(get(yol::sinif), "");
+    save();
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_EQ(records()[0][1], "129");
+    EXPECT_EQ(records()[0][2], "");
 }
 
 TEST_F(EditRecord, FailedReadWritesNothingAndKeepsTheWindow) {

@@ -6,7 +6,7 @@ namespace {
 namespace yol = forms::yol;
 using NewRecord = FormsTest;
 
-TEST_F(NewRecord, OpensEmptyModalAndSavesRightAway) {
+TEST_F(NewRecord, OpensEmptyModalAndRefusesABlankRecord) {
     open(std::nullopt);
     ASSERT_FALSE(open_new().empty());
     EXPECT_EQ(tcl().call({"wm", "title", top}), "KUVRA RUDODEDI - Yeni Kayıt");
@@ -21,19 +21,81 @@ TEST_F(NewRecord, OpensEmptyModalAndSavesRightAway) {
         EXPECT_FALSE(shown(hidden)) << hidden;
     for (std::size_t i = 0; i < 3; ++i) EXPECT_FALSE(ticked(i));
 
+    // Neither number nor name, also when only blanks were typed: nothing is
+    // written and the window keeps what was entered.
+    type(yol::ogrenci_no, "   ");
+    type(yol::sinif, "9-A");
+    type(yol::aciklama, "bir not");
+    for (int i = 0; i < 2; ++i) {
+        save();
+        ASSERT_EQ(boxes.shown.size(), static_cast<std::size_t>(i + 1));
+        EXPECT_EQ(boxes.shown[i].icon, "warning");
+        EXPECT_EQ(boxes.shown[i].title, "Eksik Bilgi");
+        EXPECT_EQ(boxes.shown[i].message, "Öğrenci numarası veya adı soyadı girilmelidir.");
+        ASSERT_TRUE(exists(top));
+        EXPECT_EQ(tcl().call({"grab", "current"}), top);
+        EXPECT_EQ(get(yol::sinif), "9-A");
+        EXPECT_EQ(description(), "bir not");
+        EXPECT_FALSE(fs::exists(depo->DOSYA_ADI));
+    }
+
+    // A name alone is enough.
+    type(yol::adi_soyadi, "Ali");
     depo->u1 = depo->u2 = depo->u3 = "1";  // left over from an earlier append
     save();
     EXPECT_FALSE(exists(top));
     EXPECT_EQ(tcl().call({"grab", "current"}), "");
-
     std::vector<store::Kayit> rows = records();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_TRUE(is_uuid4(rows[0][0])) << rows[0][0];
-    store::Kayit expected{rows[0][0], "", "", "", store::bugun_metni(), "KILIK-KIYAFET", "",
-                          "",         "", "", ""};
+    store::Kayit expected{
+        rows[0][0], "", "Ali", "9-A", store::bugun_metni(), "KILIK-KIYAFET", "bir not",
+        "",         "", "",    ""};
     EXPECT_EQ(bytes(), register_text({expected}));
     EXPECT_EQ(shown_rows(), (std::vector<std::vector<std::string>>{expected}));
-    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(boxes.shown.size(), 2u);
+}
+
+TEST_F(NewRecord, FieldLongerThanTheReadLimitIsRefused) {
+    open(std::nullopt);
+    open_new();
+    type(yol::ogrenci_no, "5");
+    // Characters, not bytes, count: a two-byte letter is one character.
+    const std::string sinirda(store::ALAN_SINIRI / 2, 'a');
+    std::string uzun;
+    for (std::size_t i = 0; i < store::ALAN_SINIRI / 2; ++i) uzun += "ğ";
+    tcl().call({w(yol::aciklama), "insert", "1.0", sinirda + uzun});
+    type(yol::aciklama, "x");
+    save();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].icon, "error");
+    EXPECT_EQ(boxes.shown[0].title, "Yazma Hatası");
+    EXPECT_EQ(boxes.shown[0].message,
+              "\"Açıklama/Detay\" alanı 131072 karakterden uzun olamaz. Kayıt yazılmadı.");
+    ASSERT_TRUE(exists(top));
+    EXPECT_EQ(get(yol::ogrenci_no), "5");
+    EXPECT_FALSE(fs::exists(depo->DOSYA_ADI));
+
+    // At the limit exactly the record is written and the register reads back.
+    press_key(yol::aciklama, "BackSpace");
+    save();
+    EXPECT_FALSE(exists(top));
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_EQ(records()[0][6], sinirda + uzun);
+    EXPECT_FALSE(depo->verileri_oku().basarisiz);
+    EXPECT_EQ(column(1), (std::vector<std::string>{"5"}));
+
+    // The other entries count too, under their box's name.
+    open_new();
+    type(yol::adi_soyadi, "Ali");
+    choose(yol::islem, "DİĞER");
+    tcl().call({w(yol::diger_islem_entry), "insert", 0, std::string(store::ALAN_SINIRI + 1, 'i')});
+    save();
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].message,
+              "\"Uygulanan İşlem\" alanı 131072 karakterden uzun olamaz. Kayıt yazılmadı.");
+    EXPECT_TRUE(exists(top));
+    EXPECT_EQ(records().size(), 1u);
 }
 
 TEST_F(NewRecord, TypedValuesAreTrimmedAndFlagsWritten) {
@@ -103,6 +165,7 @@ TEST_F(NewRecord, OtherRowsCycleAndClearKeepsTheActionsOtherText) {
     EXPECT_TRUE(shown(yol::diger_olay_entry));
     EXPECT_TRUE(ticked(1));
 
+    type(yol::adi_soyadi, "Ali");
     save();
     std::vector<store::Kayit> rows = records();
     ASSERT_EQ(rows.size(), 1u);
@@ -118,47 +181,63 @@ TEST_F(NewRecord, FreeTextSavedTrimmedInItsOwnCase) {
     type(yol::diger_olay_entry, "  Telefon Kullanma  ");
     choose(yol::islem, "DİĞER");
     type(yol::diger_islem_entry, "   ");
+    type(yol::ogrenci_no, "9");
     save();
     ASSERT_EQ(records().size(), 1u);
     EXPECT_EQ(records()[0][5], "Telefon Kullanma");
     EXPECT_EQ(records()[0][7], "DİĞER");
 }
 
-TEST_F(NewRecord, StudentNumberLookupOnEveryKeyRelease) {
+TEST_F(NewRecord, StudentNumberLookupFillsAndEmptiesOnlyWhatItFilled) {
     open(std::nullopt);
     pencere->ogrenci_dict = {{"123", {"Ali Veli", "9-A"}}, {"", {"Boş Anahtar", "0-X"}}};
     open_new();
+    type(yol::adi_soyadi, "Elle");
+    type(yol::sinif, "8-C");
+    // Keys that leave the number as it was do nothing: Tab into the field,
+    // End, arrows, Shift; the empty number is not looked up.
+    for (const char* k : {"Tab", "End", "Left", "Shift_L"}) {
+        press_key(yol::ogrenci_no, k);
+        EXPECT_EQ(get(yol::adi_soyadi), "Elle") << k;
+        EXPECT_EQ(get(yol::sinif), "8-C") << k;
+    }
+    // A number not in the directory leaves what the user typed.
     type(yol::ogrenci_no, "12");
-    EXPECT_EQ(get(yol::adi_soyadi), "");
+    EXPECT_EQ(get(yol::adi_soyadi), "Elle");
+    EXPECT_EQ(get(yol::sinif), "8-C");
     type(yol::ogrenci_no, "3");
     EXPECT_EQ(get(yol::adi_soyadi), "Ali Veli");
     EXPECT_EQ(get(yol::sinif), "9-A");
 
-    // A key that changes nothing looks the number up again.
-    tcl().call({w(yol::adi_soyadi), "insert", "end", " elle"});
+    // The user mends the name; a key that changes nothing keeps the mend.
+    tcl().call({w(yol::adi_soyadi), "insert", "end", " Kaya"});
     press_key(yol::ogrenci_no, "Left");
-    EXPECT_EQ(get(yol::adi_soyadi), "Ali Veli");
-    press_key(yol::ogrenci_no, "Shift_L");
-    EXPECT_EQ(get(yol::sinif), "9-A");
+    EXPECT_EQ(get(yol::adi_soyadi), "Ali Veli Kaya");
+    // A number not found empties only the class, still the lookup's text.
+    press_key(yol::ogrenci_no, "End");
+    press_key(yol::ogrenci_no, "BackSpace");
+    EXPECT_EQ(get(yol::ogrenci_no), "12");
+    EXPECT_EQ(get(yol::adi_soyadi), "Ali Veli Kaya");
+    EXPECT_EQ(get(yol::sinif), "");
 
-    // Surrounding blanks are trimmed; other spellings are not found.
-    press_key(yol::ogrenci_no, "End");
-    type(yol::ogrenci_no, " ");
-    EXPECT_EQ(get(yol::ogrenci_no), "123 ");
+    // Found again, then not: both go, being the lookup's own.
+    type(yol::ogrenci_no, "3");
     EXPECT_EQ(get(yol::adi_soyadi), "Ali Veli");
-    tcl().call({w(yol::ogrenci_no), "insert", 0, "0"});
-    press_key(yol::ogrenci_no, "End");
+    type(yol::ogrenci_no, "4");
     EXPECT_EQ(get(yol::adi_soyadi), "");
     EXPECT_EQ(get(yol::sinif), "");
 
-    // Emptying the field finds the directory's empty key.
+    // Surrounding blanks are trimmed; a blank number finds the empty key.
     tcl().call({w(yol::ogrenci_no), "delete", 0, "end"});
-    tcl().call({w(yol::ogrenci_no), "insert", 0, "x"});
-    press_key(yol::ogrenci_no, "BackSpace");
-    EXPECT_EQ(get(yol::ogrenci_no), "");
+    type(yol::ogrenci_no, " ");
     EXPECT_EQ(get(yol::adi_soyadi), "Boş Anahtar");
+    type(yol::ogrenci_no, "1");
+    EXPECT_EQ(get(yol::adi_soyadi), "");
+    type(yol::ogrenci_no, "23 ");
+    EXPECT_EQ(get(yol::ogrenci_no), " 123 ");
+    EXPECT_EQ(get(yol::adi_soyadi), "Ali Veli");
+    EXPECT_EQ(get(yol::sinif), "9-A");
 
-    type(yol::ogrenci_no, "123");
     save();
     ASSERT_EQ(records().size(), 1u);
     EXPECT_EQ(records()[0][1], "123");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "text/text.h"
+
 namespace forms {
 namespace {
 
@@ -24,28 +26,53 @@ TEST(SecimDegeri, OtherRuleAndTrimming) {
         EXPECT_EQ(secim_degeri(c.kutu, c.diger), c.beklenen) << c.kutu << " / " << c.diger;
 }
 
-TEST(OnDegerler, ChoicesFallBackAndOtherRowOpensOnlyForDiger) {
+TEST(OnDegerler, ValuesOutsideTheOptionsOpenAsDigerWithTheValue) {
     struct Case {
         Kayit kayit;
         std::string olay, islem;
         bool olay_acik, islem_acik;
+        std::string diger_olay, diger_islem;
     };
     const Case cases[] = {
         {{"id", "1", "Ad", "9-A", "01-01-2024", "GEÇ GELME", "", "GÖRÜŞME"},
          "GEÇ GELME",
          "GÖRÜŞME",
          false,
-         false},
-        {{"id", "1", "Ad", "9-A", "01-01-2024", "Serbest", "", "serbest işlem"},
-         "KILIK-KIYAFET",
-         "UYARI",
          false,
-         false},
-        {{"id", "", "", "", "", "", "", ""}, "KILIK-KIYAFET", "UYARI", false, false},
-        {{"id", "", "", "", "", "DİĞER", "", "DİĞER"}, "DİĞER", "DİĞER", true, true},
-        {{"id", "", "", "", "", "geç gelme", "", " UYARI"}, "KILIK-KIYAFET", "UYARI", false, false},
-        {{"id"}, "KILIK-KIYAFET", "UYARI", false, false},
-        {{}, "KILIK-KIYAFET", "UYARI", false, false},
+         "",
+         ""},
+        {{"id", "1", "Ad", "9-A", "01-01-2024", "Kavga", "", "serbest işlem"},
+         "DİĞER",
+         "DİĞER",
+         true,
+         true,
+         "Kavga",
+         "serbest işlem"},
+        {{"id", "", "", "", "", "", "", ""}, "", "", false, false, "", ""},
+        {{"id", "", "", "", "", "DİĞER", "", "DİĞER"},
+         "DİĞER",
+         "DİĞER",
+         true,
+         true,
+         "DİĞER",
+         "DİĞER"},
+        // Exact comparison: another case or a blank makes a free text.
+        {{"id", "", "", "", "", "geç gelme", "", " UYARI"},
+         "DİĞER",
+         "DİĞER",
+         true,
+         true,
+         "geç gelme",
+         " UYARI"},
+        {{"id", "", "", "", "", "UYARI", "", "GEÇ GELME"},
+         "DİĞER",
+         "DİĞER",
+         true,
+         true,
+         "UYARI",
+         "GEÇ GELME"},
+        {{"id"}, "", "", false, false, "", ""},
+        {{}, "", "", false, false, "", ""},
     };
     for (const auto& c : cases) {
         OnDegerler o = duzenleme_on_degerleri(c.kayit);
@@ -53,6 +80,17 @@ TEST(OnDegerler, ChoicesFallBackAndOtherRowOpensOnlyForDiger) {
         EXPECT_EQ(o.islem, c.islem);
         EXPECT_EQ(o.olay_diger_acik, c.olay_acik);
         EXPECT_EQ(o.islem_diger_acik, c.islem_acik);
+        EXPECT_EQ(o.diger_olay, c.diger_olay);
+        EXPECT_EQ(o.diger_islem, c.diger_islem);
+        // Saved unchanged, both come back as they were, trimmed.
+        FormDegerleri d;
+        d.olay_tipi = o.olay_tipi;
+        d.diger_olay = o.diger_olay;
+        d.islem = o.islem;
+        d.diger_islem = o.diger_islem;
+        Kayit yeni = duzenlenmis_kayit(c.kayit, d);
+        EXPECT_EQ(yeni[5], text::trim(alan(c.kayit, 5)));
+        EXPECT_EQ(yeni[7], text::trim(alan(c.kayit, 7)));
     }
 }
 
@@ -86,7 +124,8 @@ TEST(DuzenlenmisKayit, ElevenFieldsKeepingIdentifierAndDate) {
                     "DİĞER",
                     " serbest ",
                     "  satır bir\nsatır iki \n",
-                    {true, false, true}};
+                    {true, false, true},
+                    {true, true, true}};
     Kayit beklenen{
         "id",      "12", "Ali Veli", "9-A", "05-03-2024", "DİĞER", "satır bir\nsatır iki",
         "serbest", "1",  "",         "1"};
@@ -97,6 +136,54 @@ TEST(DuzenlenmisKayit, ElevenFieldsKeepingIdentifierAndDate) {
     Kayit kisa = duzenlenmis_kayit({"id"}, d);
     ASSERT_EQ(kisa.size(), 11u);
     EXPECT_EQ(kisa[4], "");
+
+    // A box the user did not touch keeps its old text, whatever it is.
+    d.uyari_dokunuldu = {false, true, false};
+    Kayit k = duzenlenmis_kayit({"id", "", "", "", "", "", "", "", "x", "Evet", " 1"}, d);
+    EXPECT_EQ(Kayit(k.begin() + 8, k.end()), (Kayit{"x", "", " 1"}));
+    k = duzenlenmis_kayit({"id"}, d);
+    EXPECT_EQ(Kayit(k.begin() + 8, k.end()), (Kayit{"", "", ""}));
+}
+
+TEST(KayitEngeli, NoNumberAndNoNameOrAFieldOverTheReadLimit) {
+    auto engel = [](const YeniKayit& y) {
+        std::optional<KayitEngeli> e = kayit_engeli(y);
+        return e ? e->baslik + ": " + e->mesaj : std::string();
+    };
+    // A record with the number "1" and one field set.
+    using Alan = std::string YeniKayit::*;
+    auto ile = [](Alan alan, std::string deger, std::string no = "1") {
+        YeniKayit y;
+        y.ogrenci_no = std::move(no);
+        y.*alan = std::move(deger);
+        return y;
+    };
+    const std::string eksik = "Eksik Bilgi: Öğrenci numarası veya adı soyadı girilmelidir.";
+    EXPECT_EQ(engel(YeniKayit{}), eksik);
+    YeniKayit adsiz = ile(&YeniKayit::sinif, "9-A", "");
+    adsiz.aciklama = "not";
+    adsiz.olay_tipi = "GEÇ GELME";
+    EXPECT_EQ(engel(adsiz), eksik);
+    EXPECT_EQ(engel(ile(&YeniKayit::sinif, "")), "");
+    EXPECT_EQ(engel(ile(&YeniKayit::adi_soyadi, "Ali", "")), "");
+
+    const std::string sinirda(store::ALAN_SINIRI, 'a');
+    std::string iki_bayt;  // fewer characters than bytes
+    for (std::size_t i = 0; i < store::ALAN_SINIRI; ++i) iki_bayt += "ş";
+    EXPECT_EQ(engel(ile(&YeniKayit::aciklama, sinirda)), "");
+    EXPECT_EQ(engel(ile(&YeniKayit::aciklama, iki_bayt)), "");
+    const std::string uzun = sinirda + "b";
+    const std::pair<YeniKayit, const char*> cases[] = {
+        {ile(&YeniKayit::sinif, "", uzun), "Öğrenci No"},
+        {ile(&YeniKayit::adi_soyadi, uzun), "Adı Soyadı"},
+        {ile(&YeniKayit::sinif, uzun), "Sınıfı"},
+        {ile(&YeniKayit::olay_tipi, uzun), "Olay Tipi"},
+        {ile(&YeniKayit::aciklama, iki_bayt + "ş"), "Açıklama/Detay"},
+        {ile(&YeniKayit::islem, uzun), "Uygulanan İşlem"},
+    };
+    for (const auto& [y, ad] : cases)
+        EXPECT_EQ(engel(y), std::string("Yazma Hatası: \"") + ad +
+                                "\" alanı 131072 karakterden uzun olamaz. Kayıt yazılmadı.");
 }
 
 TEST(YeniKayit, AppendOrderAndFlags) {
