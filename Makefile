@@ -10,7 +10,7 @@ XRUN = $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1920x1080x24")
 # Further targets (fuzzing, packaging ...) live in mk/*.mk; a fragment may add
 # targets that `make test` runs to TEST_EXTRA.
 TEST_EXTRA :=
--include $(sort $(wildcard mk/*.mk))
+include $(sort $(wildcard mk/*.mk))
 
 all: build
 

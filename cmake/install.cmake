@@ -45,6 +45,4 @@ endforeach()
 add_custom_target(rd_man_pages ALL DEPENDS ${rd_man_pages})
 
 # The package check and the screenshot driver.
-if(EXISTS ${RD_PACKAGING}/CMakeLists.txt)
-  add_subdirectory(${RD_PACKAGING} ${CMAKE_BINARY_DIR}/packaging)
-endif()
+add_subdirectory(${RD_PACKAGING} ${CMAKE_BINARY_DIR}/packaging)

@@ -10,7 +10,8 @@
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 4
-FUZZ_TARGETS ?= kayit_csv tablo_csv tablo_xlsx tablo_xls kolon_tarih tarih_parse pano
+# Each fuzz/<name>.cpp is one target (fuzz/CMakeLists.txt builds them the same way).
+FUZZ_TARGETS ?= $(sort $(basename $(notdir $(wildcard fuzz/*.cpp))))
 FUZZ_FLAGS = -timeout=10 -rss_limit_mb=2560 -max_len=65536 -print_final_stats=1
 FUZZ_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 

@@ -1,59 +1,9 @@
 #include "support/gui_fixture.h"
 
-#include <unistd.h>
-
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace rdtest {
-
-TempDir::TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "rudodedi-test-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
-    old_cwd_ = fs::current_path();
-    fs::current_path(path_);
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    fs::current_path(old_cwd_, ec);
-    // Tests may leave read-only files and folders behind.
-    for (auto it = fs::recursive_directory_iterator(path_, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
-}
-
-void write_file(const fs::path& p, std::string_view content) {
-    std::ofstream f(p, std::ios::binary | std::ios::trunc);
-    f.write(content.data(), static_cast<std::streamsize>(content.size()));
-    if (!f) throw std::runtime_error("cannot write " + p.string());
-}
-
-std::string read_file(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-std::string register_text(const std::vector<store::Kayit>& rows) {
-    std::string out = store::baslik_satiri();
-    for (const auto& r : rows) store::csv_satir_ekle(out, r);
-    return out;
-}
-
-static std::string log_now() {
-    std::error_code ec;
-    return fs::exists(store::LOG_ISMI, ec) ? read_file(std::string(store::LOG_ISMI)) : "";
-}
-
-void RecordingBoxes::hata(std::string_view baslik, std::string_view metin) {
-    shown.push_back(Kutu{"error", std::string(baslik), std::string(metin), "ok", "", log_now()});
-}
 
 tk::Interp& tcl() {
     static std::unique_ptr<tk::Interp> interp = [] {

@@ -1,54 +1,20 @@
-// Shared test helpers: temporary folders, recording stand-ins for message
-// boxes, and a fixture that builds the real main window under a display.
+// GUI test helpers: the Tk interpreter, a recording stand-in for Tk's
+// message boxes, and a fixture that builds the real main window.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "store/depo.h"
+#include "support/test_support.h"
 #include "tk/tcl.h"
 #include "ui/main/ana_pencere.h"
 
 namespace rdtest {
-
-namespace fs = std::filesystem;
-
-// A fresh folder under /tmp, removed with its content at the end; while it
-// lives it is the working directory, so the error log is written into it.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-    fs::path old_cwd_;
-};
-
-void write_file(const fs::path& p, std::string_view content);
-std::string read_file(const fs::path& p);
-
-// The register's header row followed by the given rows, in the CSV form.
-std::string register_text(const std::vector<store::Kayit>& rows);
-
-// One box as it was shown, with the error log's content at that moment.
-struct Kutu {
-    std::string icon, title, message, type, parent;
-    std::string log_then;
-};
-
-// Records the store's boxes instead of showing them.
-class RecordingBoxes : public store::Kutular {
-  public:
-    void hata(std::string_view baslik, std::string_view metin) override;
-    std::vector<Kutu> shown;
-};
 
 // The single Tk interpreter of a GUI test program.
 tk::Interp& tcl();

@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "../../unit/hostile/zip_yazici.h"
 #include "../io/io_gui_helpers.h"
+#include "support/zip_yazici.h"
 
 namespace iotest {
 namespace {

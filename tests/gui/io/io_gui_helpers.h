@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "../../unit/io/io_test_helpers.h"
 #include "io/aktarim.h"
 #include "support/gui_fixture.h"
+#include "support/io_test_helpers.h"
 
 namespace iotest {
 

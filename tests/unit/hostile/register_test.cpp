@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "store/depo.h"
-#include "support/gui_fixture.h"
+#include "support/test_support.h"
 
 namespace rdtest {
 namespace {

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "support/gui_fixture.h"
+#include "support/test_support.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "io/ice_aktarma.h"
 #include "io/okuyucu_modulu.h"
-#include "io_test_helpers.h"
-#include "support/gui_fixture.h"
+#include "support/io_test_helpers.h"
+#include "support/test_support.h"
 
 namespace {
 

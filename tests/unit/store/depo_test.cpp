@@ -8,7 +8,7 @@
 #include <set>
 
 #include "store/dosya.h"
-#include "support/gui_fixture.h"
+#include "support/test_support.h"
 
 namespace rdtest {
 namespace {

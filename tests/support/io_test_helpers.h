@@ -12,7 +12,7 @@ namespace iotest {
 namespace fs = std::filesystem;
 
 inline fs::path fixture(const std::string& name) {
-    return fs::path(__FILE__).parent_path().parent_path().parent_path() / "fixtures" / "io" / name;
+    return fs::path(__FILE__).parent_path().parent_path() / "fixtures" / "io" / name;
 }
 
 // Test programs live in build/tests; the module in build/.

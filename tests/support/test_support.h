@@ -1,0 +1,51 @@
+// Test helpers that need no display: temporary folders, files, the
+// register's text, and a recording stand-in for the store's message boxes.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/depo.h"
+
+namespace rdtest {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under /tmp, removed with its content at the end; while it
+// lives it is the working directory, so the error log is written into it.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+    fs::path old_cwd_;
+};
+
+void write_file(const fs::path& p, std::string_view content);
+std::string read_file(const fs::path& p);
+
+// The register's header row followed by the given rows, in the CSV form.
+std::string register_text(const std::vector<store::Kayit>& rows);
+
+// The error log's content now; empty when there is none.
+std::string log_now();
+
+// One box as it was shown, with the error log's content at that moment.
+struct Kutu {
+    std::string icon, title, message, type, parent;
+    std::string log_then;
+};
+
+// Records the store's boxes instead of showing them.
+class RecordingBoxes : public store::Kutular {
+  public:
+    void hata(std::string_view baslik, std::string_view metin) override;
+    std::vector<Kutu> shown;
+};
+
+}  // namespace rdtest
