@@ -4,6 +4,9 @@
 # show their title bars as on a desktop.
 #   packaging/ekran-goruntuleri.sh BUILD_DIR OUT_DIR
 set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=packaging/xvfb.sh
+. "$here/xvfb.sh"
 build=$(cd "$1" && pwd)
 mkdir -p "$2"
 out=$(cd "$2" && pwd)
@@ -11,7 +14,6 @@ driver=$build/packaging/rudodedi-ekran-goruntuleri
 [ -x "$driver" ] || { echo "$driver yok" >&2; exit 1; }
 
 tmp=$(mktemp -d /tmp/rudodedi-ekran-XXXXXX)
-xpid=""
 wpid=""
 cleanup() {
     [ -n "$wpid" ] && kill "$wpid" 2>/dev/null || true
@@ -20,15 +22,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-exec 3>"$tmp/display"
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-xpid=$!
-exec 3>&-
-i=0
-while [ ! -s "$tmp/display" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-[ -s "$tmp/display" ] || { echo "Xvfb başlamadı" >&2; exit 1; }
-DISPLAY=:$(cat "$tmp/display")
-export DISPLAY
+xvfb_baslat 1600x1000x24 "$tmp"
 # A plain grey desktop behind the windows.
 xsetroot -solid '#5a6670' 2>/dev/null || true
 HOME=$tmp openbox --sm-disable >"$tmp/openbox.log" 2>&1 &

@@ -12,8 +12,9 @@ build=$(cd "$2" && pwd)
 driver=$build/packaging/rudodedi-paket-denetimi
 fixture=$here/../tests/fixtures/io/libreoffice.xlsx
 
+# shellcheck source=packaging/xvfb.sh
+. "$here/xvfb.sh"
 tmp=$(mktemp -d /tmp/rudodedi-paket-testi-XXXXXX)
-xpid=""
 ppid=""
 cleanup() {
     [ -n "$ppid" ] && kill "$ppid" 2>/dev/null || true
@@ -54,15 +55,7 @@ fi
     fail "Türkçe kılavuz sayfası bulunmuyor"
 
 step "sanal X sunucusu"
-exec 3>"$tmp/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-xpid=$!
-exec 3>&-
-i=0
-while [ ! -s "$tmp/display" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-[ -s "$tmp/display" ] || fail "Xvfb başlamadı"
-DISPLAY=:$(cat "$tmp/display")
-export DISPLAY
+xvfb_baslat 1280x800x24 "$tmp" || fail "Xvfb başlamadı"
 
 step "kurulan program, boş ev klasörüyle"
 home=$tmp/home
