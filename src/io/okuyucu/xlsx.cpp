@@ -22,12 +22,12 @@ namespace {
 
 using std::string_view;
 
-constexpr std::size_t KOLON_SINIRI = 16384;  // XFD, the widest sheet
+constexpr std::size_t MAX_COLUMNS = 16384;  // XFD, the widest sheet
 
-class Paket {
+class Package {
   public:
-    explicit Paket(const std::vector<unsigned char>& veri)
-        : veri_(veri), akis_(veri.data(), veri.size()), zip_(&akis_) {
+    explicit Package(const std::vector<unsigned char>& bytes)
+        : bytes_(bytes), stream_(bytes.data(), bytes.size()), zip_(&stream_) {
         try {
             zip_.load();
         } catch (const std::exception&) {
@@ -36,73 +36,73 @@ class Paket {
     }
 
     // The part's bytes; false when the package has no such part.
-    bool oku(const std::string& ad, std::vector<unsigned char>& buf) {
+    bool read(const std::string& name, std::vector<unsigned char>& buf) {
         // orcus inflates a part whole, into as many bytes as the package
         // states: a few megabytes can claim gigabytes (a zip bomb).
         // It reads the packed bytes into as many as stated, too.
-        std::uint64_t boyut = acik_boyut(ad);
-        if (boyut == BOZUK) throw std::runtime_error("çalışma kitabının '" + ad + "' bölümü bozuk");
-        if (boyut > BOLUM_SINIRI)
-            throw std::runtime_error("çalışma kitabının '" + ad + "' bölümü çok büyük" +
-                                     (boyut == UINT64_MAX
-                                          ? std::string()
-                                          : " (" + std::to_string(boyut >> 20) + " MB)"));
+        std::uint64_t size = unpacked_size(name);
+        if (size == CORRUPT)
+            throw std::runtime_error("çalışma kitabının '" + name + "' bölümü bozuk");
+        if (size > MAX_PART_SIZE)
+            throw std::runtime_error(
+                "çalışma kitabının '" + name + "' bölümü çok büyük" +
+                (size == UINT64_MAX ? std::string() : " (" + std::to_string(size >> 20) + " MB)"));
         try {
-            return zip_.read_file_entry(ad, buf);
+            return zip_.read_file_entry(name, buf);
         } catch (const std::exception&) {
-            throw std::runtime_error("çalışma kitabının '" + ad + "' bölümü bozuk");
+            throw std::runtime_error("çalışma kitabının '" + name + "' bölümü bozuk");
         }
     }
 
   private:
-    static constexpr std::uint64_t BOLUM_SINIRI = 256ull << 20;
-    static constexpr std::uint64_t BOZUK = UINT64_MAX - 1;  // sizes the package cannot hold
+    static constexpr std::uint64_t MAX_PART_SIZE = 256ull << 20;
+    static constexpr std::uint64_t CORRUPT = UINT64_MAX - 1;  // sizes the package cannot hold
 
-    std::uint64_t sayi(std::size_t yer, int bayt) const {
+    std::uint64_t number(std::size_t pos, int width) const {
         std::uint64_t v = 0;
-        if (yer > veri_.size() || veri_.size() - yer < static_cast<std::size_t>(bayt))
+        if (pos > bytes_.size() || bytes_.size() - pos < static_cast<std::size_t>(width))
             return UINT64_MAX;
-        for (int i = bayt - 1; i >= 0; --i) v = v << 8 | veri_[yer + static_cast<std::size_t>(i)];
+        for (int i = width - 1; i >= 0; --i) v = v << 8 | bytes_[pos + static_cast<std::size_t>(i)];
         return v;
     }
 
     // The largest unpacked size the package states for the part, in its
     // central directory or its local header; zero when it has no such part,
     // BOZUK when the package contradicts itself.
-    std::uint64_t acik_boyut(const std::string& ad) const {
-        const std::size_t n = veri_.size();
-        std::size_t son = n < 22 ? n : n - 22;
-        std::size_t alt = son > 65535 ? son - 65535 : 0;
-        for (;; --son) {
-            if (sayi(son, 4) == 0x06054b50) break;
-            if (son == alt) return BOZUK;
+    std::uint64_t unpacked_size(const std::string& name) const {
+        const std::size_t n = bytes_.size();
+        std::size_t eocd = n < 22 ? n : n - 22;
+        std::size_t lowest = eocd > 65535 ? eocd - 65535 : 0;
+        for (;; --eocd) {
+            if (number(eocd, 4) == 0x06054b50) break;
+            if (eocd == lowest) return CORRUPT;
         }
-        std::uint64_t girisler = sayi(son + 10, 2), yer = sayi(son + 16, 4);
-        for (std::uint64_t g = 0; g < girisler && yer < n; ++g) {
-            if (sayi(yer, 4) != 0x02014b50) return BOZUK;
-            std::uint64_t boyut = sayi(yer + 24, 4), ad_boyu = sayi(yer + 28, 2),
-                          ek = sayi(yer + 30, 2), not_boyu = sayi(yer + 32, 2),
-                          yerel = sayi(yer + 42, 4);
-            if (ad_boyu == UINT64_MAX || yer + 46 + ad_boyu > n) return BOZUK;
-            std::string_view giris_adi(reinterpret_cast<const char*>(veri_.data()) + yer + 46,
-                                       ad_boyu);
-            if (giris_adi == ad) {
-                if (boyut == 0xFFFFFFFF) return UINT64_MAX;  // zip64: no part of a workbook
-                if (std::max(sayi(yer + 20, 4), sayi(yerel + 18, 4)) > n) return BOZUK;
-                return std::max(boyut, sayi(yerel + 22, 4));
+        std::uint64_t entries = number(eocd + 10, 2), pos = number(eocd + 16, 4);
+        for (std::uint64_t e = 0; e < entries && pos < n; ++e) {
+            if (number(pos, 4) != 0x02014b50) return CORRUPT;
+            std::uint64_t size = number(pos + 24, 4), name_len = number(pos + 28, 2),
+                          extra_len = number(pos + 30, 2), comment_len = number(pos + 32, 2),
+                          local = number(pos + 42, 4);
+            if (name_len == UINT64_MAX || pos + 46 + name_len > n) return CORRUPT;
+            std::string_view entry_name(reinterpret_cast<const char*>(bytes_.data()) + pos + 46,
+                                        name_len);
+            if (entry_name == name) {
+                if (size == 0xFFFFFFFF) return UINT64_MAX;  // zip64: no part of a workbook
+                if (std::max(number(pos + 20, 4), number(local + 18, 4)) > n) return CORRUPT;
+                return std::max(size, number(local + 22, 4));
             }
-            yer += 46 + ad_boyu + ek + not_boyu;
+            pos += 46 + name_len + extra_len + comment_len;
         }
         return 0;
     }
 
-    const std::vector<unsigned char>& veri_;
-    orcus::zip_archive_stream_blob akis_;
+    const std::vector<unsigned char>& bytes_;
+    orcus::zip_archive_stream_blob stream_;
     orcus::zip_archive zip_;
 };
 
 // Handlers see every attribute before the element it belongs to.
-struct Isleyici : orcus::sax_handler {
+struct Handler : orcus::sax_handler {
     void attribute(const orcus::sax::parser_attribute&) {}
 };
 
@@ -110,15 +110,15 @@ struct Isleyici : orcus::sax_handler {
 // (after a name or an attribute). A part whose markup does not end cleanly
 // is refused before it is parsed; a copy with room after it would cost as
 // much memory again as the sheet.
-bool duzgun_biter(const std::vector<unsigned char>& buf) {
+bool ends_cleanly(const std::vector<unsigned char>& buf) {
     const unsigned char* p = buf.data();
     const std::size_t n = buf.size();
-    auto bul = [&](std::size_t from, std::string_view son) -> std::size_t {
-        for (std::size_t i = from; i + son.size() <= n; ++i)
-            if (std::memcmp(p + i, son.data(), son.size()) == 0) return i + son.size();
+    auto find_end = [&](std::size_t from, std::string_view end) -> std::size_t {
+        for (std::size_t i = from; i + end.size() <= n; ++i)
+            if (std::memcmp(p + i, end.data(), end.size()) == 0) return i + end.size();
         return std::string_view::npos;
     };
-    auto basliyor = [&](std::size_t i, std::string_view s) {
+    auto starts_with = [&](std::size_t i, std::string_view s) {
         return n - i >= s.size() && std::memcmp(p + i, s.data(), s.size()) == 0;
     };
     std::size_t i = 0;
@@ -126,21 +126,21 @@ bool duzgun_biter(const std::vector<unsigned char>& buf) {
         const void* lt = std::memchr(p + i, '<', n - i);
         if (!lt) return true;
         i = static_cast<std::size_t>(static_cast<const unsigned char*>(lt) - p);
-        if (basliyor(i, "<!--"))
-            i = bul(i + 4, "-->");
-        else if (basliyor(i, "<![CDATA["))
-            i = bul(i + 9, "]]>");
-        else if (basliyor(i, "<?"))
-            i = bul(i + 2, "?>");
+        if (starts_with(i, "<!--"))
+            i = find_end(i + 4, "-->");
+        else if (starts_with(i, "<![CDATA["))
+            i = find_end(i + 9, "]]>");
+        else if (starts_with(i, "<?"))
+            i = find_end(i + 2, "?>");
         else {
-            unsigned char tirnak = 0;
+            unsigned char quote = 0;
             std::size_t j = i + 1;
             for (; j < n; ++j) {
                 unsigned char c = p[j];
-                if (tirnak) {
-                    if (c == tirnak) tirnak = 0;
+                if (quote) {
+                    if (c == quote) quote = 0;
                 } else if (c == '"' || c == '\'') {
-                    tirnak = c;
+                    quote = c;
                 } else if (c == '>') {
                     break;
                 }
@@ -153,21 +153,21 @@ bool duzgun_biter(const std::vector<unsigned char>& buf) {
 }
 
 template <typename H>
-void xml_coz(const std::vector<unsigned char>& buf, H& h, const std::string& bolum) {
-    if (!duzgun_biter(buf))
-        throw std::runtime_error("çalışma kitabının '" + bolum + "' bölümü yarıda kesilmiş");
+void parse_xml(const std::vector<unsigned char>& buf, H& h, const std::string& part) {
+    if (!ends_cleanly(buf))
+        throw std::runtime_error("çalışma kitabının '" + part + "' bölümü yarıda kesilmiş");
     try {
         orcus::sax_parser<H> p(reinterpret_cast<const char*>(buf.data()), buf.size(), h);
         p.parse();
     } catch (const std::runtime_error&) {
         throw;
     } catch (const std::exception& e) {
-        throw std::runtime_error("çalışma kitabının '" + bolum + "' bölümü okunamadı: " + e.what());
+        throw std::runtime_error("çalışma kitabının '" + part + "' bölümü okunamadı: " + e.what());
     }
 }
 
 // Decodes %XX of a relationship target.
-std::string yuzde_coz(string_view s) {
+std::string percent_decode(string_view s) {
     std::string out;
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '%' && i + 2 < s.size()) {
@@ -186,72 +186,72 @@ std::string yuzde_coz(string_view s) {
 
 // A relationship target as a part name: absolute from the package root, or
 // relative to the folder of the part that names it.
-std::string hedef_bolum(const std::string& kaynak_bolum, string_view hedef) {
-    std::string t = yuzde_coz(hedef);
-    std::string yol;
+std::string target_part(const std::string& source_part, string_view target) {
+    std::string t = percent_decode(target);
+    std::string path;
     if (!t.empty() && t[0] == '/') {
-        yol = t.substr(1);
+        path = t.substr(1);
     } else {
-        auto bolu = kaynak_bolum.rfind('/');
-        yol = (bolu == std::string::npos ? std::string() : kaynak_bolum.substr(0, bolu + 1)) + t;
+        auto slash = source_part.rfind('/');
+        path = (slash == std::string::npos ? std::string() : source_part.substr(0, slash + 1)) + t;
     }
-    std::vector<std::string> parcalar;
+    std::vector<std::string> segments;
     std::size_t i = 0;
-    while (i <= yol.size()) {
-        std::size_t j = yol.find('/', i);
-        if (j == std::string::npos) j = yol.size();
-        std::string p = yol.substr(i, j - i);
+    while (i <= path.size()) {
+        std::size_t j = path.find('/', i);
+        if (j == std::string::npos) j = path.size();
+        std::string p = path.substr(i, j - i);
         if (p == "..") {
-            if (!parcalar.empty()) parcalar.pop_back();
+            if (!segments.empty()) segments.pop_back();
         } else if (!p.empty() && p != ".") {
-            parcalar.push_back(p);
+            segments.push_back(p);
         }
         i = j + 1;
     }
     std::string out;
-    for (const auto& p : parcalar) out += (out.empty() ? "" : "/") + p;
+    for (const auto& p : segments) out += (out.empty() ? "" : "/") + p;
     return out;
 }
 
-std::string rels_bolumu(const std::string& bolum) {
-    auto bolu = bolum.rfind('/');
-    if (bolu == std::string::npos) return "_rels/" + bolum + ".rels";
-    return bolum.substr(0, bolu + 1) + "_rels/" + bolum.substr(bolu + 1) + ".rels";
+std::string rels_part(const std::string& part) {
+    auto slash = part.rfind('/');
+    if (slash == std::string::npos) return "_rels/" + part + ".rels";
+    return part.substr(0, slash + 1) + "_rels/" + part.substr(slash + 1) + ".rels";
 }
 
-bool bitiyor(string_view s, string_view son) {
-    return s.size() >= son.size() && s.substr(s.size() - son.size()) == son;
+bool ends_with(string_view s, string_view end) {
+    return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
 }
 
-struct Iliski {
-    std::string id, tur, hedef;
+struct Relationship {
+    std::string id, type, target;
 };
 
-struct IliskiIsleyici : Isleyici {
-    std::vector<Iliski> iliskiler;
-    Iliski cari;
-    bool dis = false;
+struct RelationshipHandler : Handler {
+    std::vector<Relationship> relationships;
+    Relationship current;
+    bool external = false;
     void attribute(const orcus::sax::parser_attribute& a) {
         if (a.name == "Id")
-            cari.id = a.value;
+            current.id = a.value;
         else if (a.name == "Type")
-            cari.tur = a.value;
+            current.type = a.value;
         else if (a.name == "Target")
-            cari.hedef = a.value;
+            current.target = a.value;
         else if (a.name == "TargetMode")
-            dis = a.value == "External";
+            external = a.value == "External";
     }
     void start_element(const orcus::sax::parser_element& e) {
-        if (e.name == "Relationship" && !dis) iliskiler.push_back(cari);
-        cari = {};
-        dis = false;
+        if (e.name == "Relationship" && !external) relationships.push_back(current);
+        current = {};
+        external = false;
     }
 };
 
-struct KitapIsleyici : Isleyici {
-    bool tarih1904 = false;
-    std::string ilk_sayfa_id;
-    bool sayfa_bulundu = false;
+struct WorkbookHandler : Handler {
+    bool date1904 = false;
+    std::string first_sheet_id;
+    bool sheet_found = false;
     std::string a_date1904, a_id;
     void attribute(const orcus::sax::parser_attribute& a) {
         if (a.name == "date1904")
@@ -260,28 +260,28 @@ struct KitapIsleyici : Isleyici {
             a_id = a.value;
     }
     void start_element(const orcus::sax::parser_element& e) {
-        if (e.name == "workbookPr") tarih1904 = a_date1904 == "1" || a_date1904 == "true";
-        if (e.name == "sheet" && !sayfa_bulundu) {
-            ilk_sayfa_id = a_id;
-            sayfa_bulundu = true;
+        if (e.name == "workbookPr") date1904 = a_date1904 == "1" || a_date1904 == "true";
+        if (e.name == "sheet" && !sheet_found) {
+            first_sheet_id = a_id;
+            sheet_found = true;
         }
         a_date1904.clear();
         a_id.clear();
     }
 };
 
-struct BicimIsleyici : Isleyici {
-    std::unordered_map<int, bicim::Tur> ozel;
+struct StyleHandler : Handler {
+    std::unordered_map<int, bicim::Tur> custom;
     std::vector<bicim::Tur> xf;
     bool numfmts = false, cellxfs = false;
-    std::string a_id, a_kod;
-    bool kod_var = false;
+    std::string a_id, a_code;
+    bool has_code = false;
     void attribute(const orcus::sax::parser_attribute& a) {
         if (a.name == "numFmtId")
             a_id = a.value;
         else if (a.name == "formatCode") {
-            a_kod = a.value;
-            kod_var = true;
+            a_code = a.value;
+            has_code = true;
         }
     }
     void start_element(const orcus::sax::parser_element& e) {
@@ -289,19 +289,19 @@ struct BicimIsleyici : Isleyici {
             numfmts = true;
         else if (e.name == "cellXfs")
             cellxfs = true;
-        else if (e.name == "numFmt" && numfmts && kod_var) {
+        else if (e.name == "numFmt" && numfmts && has_code) {
             int id = -1;
             std::from_chars(a_id.data(), a_id.data() + a_id.size(), id);
-            ozel[id] = bicim::kod_turu(a_kod);
+            custom[id] = bicim::kod_turu(a_code);
         } else if (e.name == "xf" && cellxfs) {
             int id = 0;
             std::from_chars(a_id.data(), a_id.data() + a_id.size(), id);
-            auto it = ozel.find(id);
-            xf.push_back(it != ozel.end() ? it->second : bicim::yerlesik(id));
+            auto it = custom.find(id);
+            xf.push_back(it != custom.end() ? it->second : bicim::yerlesik(id));
         }
         a_id.clear();
-        a_kod.clear();
-        kod_var = false;
+        a_code.clear();
+        has_code = false;
     }
     void end_element(const orcus::sax::parser_element& e) {
         if (e.name == "numFmts")
@@ -313,7 +313,7 @@ struct BicimIsleyici : Isleyici {
 
 // _xHHHH_ stands for a character that XML cannot carry; line ends come as
 // LF, as an XML reader would give them.
-std::string metin_coz(string_view s) {
+std::string decode_text(string_view s) {
     std::string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -347,7 +347,7 @@ std::string metin_coz(string_view s) {
 }
 
 // "1234" as the number's own digits: already the text a user reads.
-bool tam_sayi_metni(string_view v) {
+bool is_integer_text(string_view v) {
     std::size_t i = !v.empty() && v[0] == '-' ? 1 : 0;
     if (v.size() <= i || v.size() > 15 || (v[i] == '0' && v.size() > i + 1)) return false;
     if (v == "-0") return false;
@@ -356,18 +356,18 @@ bool tam_sayi_metni(string_view v) {
     return true;
 }
 
-bool kodlu(string_view s) {
+bool is_encoded(string_view s) {
     return s.find('_') != string_view::npos || s.find('\r') != string_view::npos;
 }
 
-struct MetinIsleyici : Isleyici {
-    std::vector<std::string> metinler;
-    std::string cari;
+struct SharedStringsHandler : Handler {
+    std::vector<std::string> strings;
+    std::string current;
     bool t = false;
     int rph = 0;
     void start_element(const orcus::sax::parser_element& e) {
         if (e.name == "si")
-            cari.clear();
+            current.clear();
         else if (e.name == "t")
             t = rph == 0;
         else if (e.name == "rPh")
@@ -379,31 +379,31 @@ struct MetinIsleyici : Isleyici {
         else if (e.name == "rPh")
             --rph;
         else if (e.name == "si")
-            metinler.push_back(kodlu(cari) ? metin_coz(cari) : cari);
+            strings.push_back(is_encoded(current) ? decode_text(current) : current);
     }
     void characters(string_view v, bool) {
-        if (t) cari.append(v);
+        if (t) current.append(v);
     }
 };
 
-struct SayfaIsleyici : Isleyici {
-    SayfaIsleyici(TabloKurucu& k, const std::vector<std::string>& m,
-                  const std::vector<bicim::Tur>& x, bool t1904)
-        : kurucu(k), metinler(m), xf(x), tarih1904(t1904) {}
+struct SheetHandler : Handler {
+    SheetHandler(TabloKurucu& k, const std::vector<std::string>& s,
+                 const std::vector<bicim::Tur>& x, bool d1904)
+        : builder(k), strings(s), xf(x), date1904(d1904) {}
 
-    TabloKurucu& kurucu;
-    const std::vector<std::string>& metinler;
+    TabloKurucu& builder;
+    const std::vector<std::string>& strings;
     const std::vector<bicim::Tur>& xf;
-    bool tarih1904;
+    bool date1904;
 
-    bool veri = false, satir_acik = false, hucre_acik = false;
-    std::size_t sonraki_kolon = 0;
-    std::size_t kolon = 0;
+    bool in_data = false, in_row = false, in_cell = false;
+    std::size_t next_column = 0;
+    std::size_t column = 0;
     std::string a_r, a_s, a_t;
-    std::string t_tur;
-    int stil = 0;
+    std::string cell_type;
+    int style = 0;
     std::string v, is;
-    bool v_acik = false, is_acik = false, is_t = false;
+    bool in_v = false, in_is = false, in_is_t = false;
     int rph = 0;
 
     void attribute(const orcus::sax::parser_attribute& a) {
@@ -419,35 +419,35 @@ struct SayfaIsleyici : Isleyici {
     void start_element(const orcus::sax::parser_element& e) {
         string_view n = e.name;
         if (n == "sheetData") {
-            veri = true;
-        } else if (veri && n == "row") {
-            satir_acik = true;
-            sonraki_kolon = 0;
-            kurucu.satir_basla();
-        } else if (satir_acik && n == "c") {
-            hucre_acik = true;
-            kolon = sonraki_kolon;
+            in_data = true;
+        } else if (in_data && n == "row") {
+            in_row = true;
+            next_column = 0;
+            builder.satir_basla();
+        } else if (in_row && n == "c") {
+            in_cell = true;
+            column = next_column;
             if (!a_r.empty()) {
                 std::size_t k = 0, i = 0;
-                while (i < a_r.size() && a_r[i] >= 'A' && a_r[i] <= 'Z' && k <= KOLON_SINIRI)
+                while (i < a_r.size() && a_r[i] >= 'A' && a_r[i] <= 'Z' && k <= MAX_COLUMNS)
                     k = k * 26 + static_cast<std::size_t>(a_r[i++] - 'A' + 1);
-                if (k > 0) kolon = k - 1;
+                if (k > 0) column = k - 1;
             }
-            sonraki_kolon = kolon + 1;
-            t_tur = a_t;
-            stil = 0;
-            if (!a_s.empty()) std::from_chars(a_s.data(), a_s.data() + a_s.size(), stil);
+            next_column = column + 1;
+            cell_type = a_t;
+            style = 0;
+            if (!a_s.empty()) std::from_chars(a_s.data(), a_s.data() + a_s.size(), style);
             v.clear();
             is.clear();
-        } else if (hucre_acik) {
+        } else if (in_cell) {
             if (n == "v")
-                v_acik = true;
+                in_v = true;
             else if (n == "is")
-                is_acik = true;
+                in_is = true;
             else if (n == "rPh")
                 ++rph;
-            else if (n == "t" && is_acik)
-                is_t = rph == 0;
+            else if (n == "t" && in_is)
+                in_is_t = rph == 0;
         }
         a_r.clear();
         a_s.clear();
@@ -456,125 +456,128 @@ struct SayfaIsleyici : Isleyici {
 
     void end_element(const orcus::sax::parser_element& e) {
         string_view n = e.name;
-        if (hucre_acik) {
+        if (in_cell) {
             if (n == "v")
-                v_acik = false;
+                in_v = false;
             else if (n == "is")
-                is_acik = false;
+                in_is = false;
             else if (n == "rPh")
                 --rph;
             else if (n == "t")
-                is_t = false;
+                in_is_t = false;
             else if (n == "c") {
-                hucre_acik = false;
-                if (kolon < KOLON_SINIRI) hucre_bitir();
+                in_cell = false;
+                if (column < MAX_COLUMNS) finish_cell();
             }
-        } else if (n == "row" && satir_acik) {
-            satir_acik = false;
-            kurucu.satir_bitir();
+        } else if (n == "row" && in_row) {
+            in_row = false;
+            builder.satir_bitir();
         } else if (n == "sheetData") {
-            veri = false;
+            in_data = false;
         }
     }
 
     void characters(string_view s, bool) {
-        if (v_acik)
+        if (in_v)
             v.append(s);
-        else if (is_t)
+        else if (in_is_t)
             is.append(s);
     }
 
-    void yazi(std::string_view s) {
-        if (kodlu(s))
-            kurucu.yazi(kolon, metin_coz(s));
+    void text(std::string_view s) {
+        if (is_encoded(s))
+            builder.yazi(column, decode_text(s));
         else
-            kurucu.yazi(kolon, s);
+            builder.yazi(column, s);
     }
 
-    void hucre_bitir() {
-        if (t_tur == "inlineStr") return yazi(is);
-        if (t_tur == "s") {
+    void finish_cell() {
+        if (cell_type == "inlineStr") return text(is);
+        if (cell_type == "s") {
             std::size_t i = 0;
             auto r = std::from_chars(v.data(), v.data() + v.size(), i);
-            if (r.ec != std::errc() || i >= metinler.size())
+            if (r.ec != std::errc() || i >= strings.size())
                 throw std::runtime_error("sayfada geçersiz bir paylaşılan metin numarası: " + v);
-            return kurucu.yazi(kolon, metinler[i]);
+            return builder.yazi(column, strings[i]);
         }
-        if (t_tur == "str") return yazi(v);
-        if (t_tur == "e" || v.empty()) return;  // #N/A, #DIV/0! ... hold no value
-        if (t_tur == "b") return kurucu.yazi(kolon, v == "1" || v == "true" ? "1" : "0");
-        if (t_tur == "d") {
-            if (auto z = bicim::iso_tarih(v)) return kurucu.tarih(kolon, *z);
-            return kurucu.yazi(kolon, v);
+        if (cell_type == "str") return text(v);
+        if (cell_type == "e" || v.empty()) return;  // #N/A, #DIV/0! ... hold no value
+        if (cell_type == "b") return builder.yazi(column, v == "1" || v == "true" ? "1" : "0");
+        if (cell_type == "d") {
+            if (auto stamp = bicim::iso_tarih(v)) return builder.tarih(column, *stamp);
+            return builder.yazi(column, v);
         }
-        double d = 0;
-        auto r = std::from_chars(v.data(), v.data() + v.size(), d);
-        if (r.ec != std::errc() || r.ptr != v.data() + v.size()) return kurucu.yazi(kolon, v);
-        bicim::Tur tur = stil >= 0 && static_cast<std::size_t>(stil) < xf.size()
-                             ? xf[static_cast<std::size_t>(stil)]
-                             : bicim::Tur::sayi;
-        if (tur == bicim::Tur::tarih) {
-            if (auto z = bicim::seri_tarih(d, tarih1904)) return kurucu.tarih(kolon, *z);
-        } else if (tur == bicim::Tur::saat && d >= 0 && d < 1e7) {
-            return kurucu.yazi(kolon, bicim::saat_metni(d));
+        double number = 0;
+        auto r = std::from_chars(v.data(), v.data() + v.size(), number);
+        if (r.ec != std::errc() || r.ptr != v.data() + v.size()) return builder.yazi(column, v);
+        bicim::Tur type = style >= 0 && static_cast<std::size_t>(style) < xf.size()
+                              ? xf[static_cast<std::size_t>(style)]
+                              : bicim::Tur::sayi;
+        if (type == bicim::Tur::tarih) {
+            if (auto stamp = bicim::seri_tarih(number, date1904))
+                return builder.tarih(column, *stamp);
+        } else if (type == bicim::Tur::saat && number >= 0 && number < 1e7) {
+            return builder.yazi(column, bicim::saat_metni(number));
         }
         // A whole number is most of what a sheet holds: no formatting needed.
-        if (tam_sayi_metni(v)) return kurucu.yazi(kolon, v);
-        kurucu.yazi(kolon, bicim::sayi_metni(d));
+        if (is_integer_text(v)) return builder.yazi(column, v);
+        builder.yazi(column, bicim::sayi_metni(number));
     }
 };
 
 }  // namespace
 
 void xlsx_oku(std::vector<unsigned char>&& veri, Tablo& tablo) {
-    auto paket = std::make_unique<Paket>(veri);
+    auto package = std::make_unique<Package>(veri);
     std::vector<unsigned char> buf;
 
-    std::string kitap = "xl/workbook.xml";
-    if (paket->oku("_rels/.rels", buf)) {
-        IliskiIsleyici h;
-        xml_coz(buf, h, "_rels/.rels");
-        for (const auto& i : h.iliskiler)
-            if (bitiyor(i.tur, "/officeDocument")) {
-                kitap = hedef_bolum("", i.hedef);
+    std::string workbook = "xl/workbook.xml";
+    if (package->read("_rels/.rels", buf)) {
+        RelationshipHandler h;
+        parse_xml(buf, h, "_rels/.rels");
+        for (const auto& i : h.relationships)
+            if (ends_with(i.type, "/officeDocument")) {
+                workbook = target_part("", i.target);
                 break;
             }
     }
-    if (!paket->oku(kitap, buf)) throw std::runtime_error("çalışma kitabında sayfa bilgisi yok");
-    KitapIsleyici kh;
-    xml_coz(buf, kh, kitap);
-    if (!kh.sayfa_bulundu) throw std::runtime_error("çalışma kitabında hiç sayfa yok");
+    if (!package->read(workbook, buf))
+        throw std::runtime_error("çalışma kitabında sayfa bilgisi yok");
+    WorkbookHandler wh;
+    parse_xml(buf, wh, workbook);
+    if (!wh.sheet_found) throw std::runtime_error("çalışma kitabında hiç sayfa yok");
 
-    std::string sayfa, metinler_bolumu, bicimler_bolumu;
-    const std::string rels = rels_bolumu(kitap);
-    if (paket->oku(rels, buf)) {
-        IliskiIsleyici h;
-        xml_coz(buf, h, rels);
-        for (const auto& i : h.iliskiler) {
-            if (i.id == kh.ilk_sayfa_id && bitiyor(i.tur, "/worksheet"))
-                sayfa = hedef_bolum(kitap, i.hedef);
-            else if (bitiyor(i.tur, "/sharedStrings") && metinler_bolumu.empty())
-                metinler_bolumu = hedef_bolum(kitap, i.hedef);
-            else if (bitiyor(i.tur, "/styles") && bicimler_bolumu.empty())
-                bicimler_bolumu = hedef_bolum(kitap, i.hedef);
+    std::string sheet, strings_part, styles_part;
+    const std::string rels = rels_part(workbook);
+    if (package->read(rels, buf)) {
+        RelationshipHandler h;
+        parse_xml(buf, h, rels);
+        for (const auto& i : h.relationships) {
+            if (i.id == wh.first_sheet_id && ends_with(i.type, "/worksheet"))
+                sheet = target_part(workbook, i.target);
+            else if (ends_with(i.type, "/sharedStrings") && strings_part.empty())
+                strings_part = target_part(workbook, i.target);
+            else if (ends_with(i.type, "/styles") && styles_part.empty())
+                styles_part = target_part(workbook, i.target);
         }
     }
-    if (sayfa.empty()) throw std::runtime_error("çalışma kitabının ilk sayfası bir tablo değil");
+    if (sheet.empty()) throw std::runtime_error("çalışma kitabının ilk sayfası bir tablo değil");
 
-    MetinIsleyici mh;
-    if (!metinler_bolumu.empty() && paket->oku(metinler_bolumu, buf))
-        xml_coz(buf, mh, metinler_bolumu);
-    BicimIsleyici bh;
-    if (!bicimler_bolumu.empty() && paket->oku(bicimler_bolumu, buf))
-        xml_coz(buf, bh, bicimler_bolumu);
+    SharedStringsHandler ssh;
+    if (!strings_part.empty() && package->read(strings_part, buf))
+        parse_xml(buf, ssh, strings_part);
+    StyleHandler stylesh;
+    if (!styles_part.empty() && package->read(styles_part, buf))
+        parse_xml(buf, stylesh, styles_part);
 
-    if (!paket->oku(sayfa, buf)) throw std::runtime_error("çalışma kitabında '" + sayfa + "' yok");
+    if (!package->read(sheet, buf))
+        throw std::runtime_error("çalışma kitabında '" + sheet + "' yok");
     // The sheet is most of the memory a read takes: the package goes first.
-    paket.reset();
+    package.reset();
     std::vector<unsigned char>().swap(veri);
-    TabloKurucu kurucu(tablo, buf.size());
-    SayfaIsleyici sh(kurucu, mh.metinler, bh.xf, kh.tarih1904);
-    xml_coz(buf, sh, sayfa);
+    TabloKurucu builder(tablo, buf.size());
+    SheetHandler sh(builder, ssh.strings, stylesh.xf, wh.date1904);
+    parse_xml(buf, sh, sheet);
 }
 
 }  // namespace io::okuyucu

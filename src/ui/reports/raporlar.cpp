@@ -116,12 +116,12 @@ void ciz(Grafik& g, int en, int boy) {
     tk::Obj m = tcl.call_obj({c, "create", "text", 0, 0, "-text", "M"});
     std::vector<std::string> kutu = tcl.items(tcl.call_obj({c, "bbox", m}));
     tcl.call({c, "delete", m});
-    double mw = std::max(8.0, sayi(kutu[2]) - sayi(kutu[0]));
-    double mh = std::max(14.0, sayi(kutu[3]) - sayi(kutu[1]));
-    girdi.sol_en_az = mw * 8;
-    girdi.sag_en_az = mw * 4;
-    girdi.ust_en_az = std::floor(mh * 2);
-    girdi.alt_en_az = mh * 2 + 2;
+    double m_eni = std::max(8.0, sayi(kutu[2]) - sayi(kutu[0]));
+    double m_boyu = std::max(14.0, sayi(kutu[3]) - sayi(kutu[1]));
+    girdi.sol_en_az = m_eni * 8;
+    girdi.sag_en_az = m_eni * 4;
+    girdi.ust_en_az = std::floor(m_boyu * 2);
+    girdi.alt_en_az = m_boyu * 2 + 2;
 
     Duzen dikey = dikey_duzen(girdi);
     double cizim_boyu = boy - dikey.ust - dikey.alt;
@@ -196,19 +196,19 @@ void boyut_degisti(Grafik& g, int en, int boy) {
 void grafik_penceresi(ui::AnaPencere& p, GrafikTanimi tanim) {
     tk::Interp& tcl = p.tcl;
     tcl.call({"package", "require", "Plotchart"});
-    std::string top = yeni_yol(tcl, "grafik");
-    tcl.call({"toplevel", top});
-    tcl.call({"wm", "title", top, tanim.pencere_basligi});
+    std::string pencere = yeni_yol(tcl, "grafik");
+    tcl.call({"toplevel", pencere});
+    tcl.call({"wm", "title", pencere, tanim.pencere_basligi});
 
     auto inc = [&](double n) {
         return static_cast<int>(
-            std::lround(sayi(tcl.call({"winfo", "fpixels", top, std::to_string(n) + "i"}))));
+            std::lround(sayi(tcl.call({"winfo", "fpixels", pencere, std::to_string(n) + "i"}))));
     };
     int en = inc(tanim.en_inc), boy = inc(tanim.boy_inc);
     // Much smaller, the turned labels would run into each other.
-    tcl.call({"wm", "minsize", top, en * 2 / 3, boy * 2 / 3});
+    tcl.call({"wm", "minsize", pencere, en * 2 / 3, boy * 2 / 3});
 
-    std::string tuval = top + ".tuval";
+    std::string tuval = pencere + ".tuval";
     tcl.call({"canvas", tuval, "-width", en, "-height", boy, "-background", "white",
               "-highlightthickness", 0, "-borderwidth", 0});
     auto g = std::make_shared<Grafik>(tcl, std::move(tanim), tuval);
@@ -218,7 +218,7 @@ void grafik_penceresi(ui::AnaPencere& p, GrafikTanimi tanim) {
         [g](const tk::Args& a) {
             if (a.size() == 2) boyut_degisti(*g, std::stoi(a[0]), std::stoi(a[1]));
         },
-        top);
+        pencere);
     tcl.bind(tuval, "<Configure>", boyut, "%w %h");
 }
 
@@ -261,21 +261,22 @@ void grafik_uyari_sayisi(ui::AnaPencere& p) {
 
 void rapor_goster(ui::AnaPencere& p) {
     tk::Interp& tcl = p.tcl;
-    std::string top = yeni_yol(tcl, "rapor_penceresi");
-    tcl.call({"toplevel", top});
-    tcl.call({"wm", "title", top, "KUVRA RUDODEDI - Olay Özeti ve Grafikler"});
+    std::string pencere = yeni_yol(tcl, "rapor_penceresi");
+    tcl.call({"toplevel", pencere});
+    tcl.call({"wm", "title", pencere, "KUVRA RUDODEDI - Olay Özeti ve Grafikler"});
 
-    std::string cerceve = top + ".rapor_cercevesi";
+    std::string cerceve = pencere + ".rapor_cercevesi";
     tcl.call({"ttk::frame", cerceve, "-padding", 10});
     tcl.call({"pack", cerceve, "-fill", "both", "-expand", 1});
     std::string btn_frame = cerceve + ".btn_frame";
     tcl.call({"ttk::frame", btn_frame});
     tcl.call({"pack", btn_frame, "-pady", 10});
 
-    auto dugme = [&](const char* ad, std::string_view yazi, std::function<void()> is) {
+    auto dugme = [&](const char* ad, std::string_view yazi, std::function<void()> eylem) {
         std::string yol = btn_frame + "." + ad;
-        std::string cmd = tcl.command([is = std::move(is)](const tk::Args&) { is(); }, top);
-        tcl.call({"ttk::button", yol, "-text", yazi, "-command", cmd});
+        std::string komut =
+            tcl.command([eylem = std::move(eylem)](const tk::Args&) { eylem(); }, pencere);
+        tcl.call({"ttk::button", yol, "-text", yazi, "-command", komut});
         tcl.call({"pack", yol, "-side", "left", "-padx", 5});
     };
     dugme("olay_tipi", "Olay Tipi Grafiği", [&p] { grafik_olay_tipi(p); });
@@ -300,7 +301,7 @@ void rapor_goster(ui::AnaPencere& p) {
     tcl.call({"pack", tablo, "-padx", 10, "-pady", 5});
     // A type longer than the column wraps inside it instead of being cut.
     int sarma =
-        30 * std::stoi(tcl.call({"font", "measure", "TkDefaultFont", "-displayof", top, "0"}));
+        30 * std::stoi(tcl.call({"font", "measure", "TkDefaultFont", "-displayof", pencere, "0"}));
     for (std::size_t i = 0; i < satirlar.size(); ++i) {
         const int satir = static_cast<int>(i) + 1;
         std::string tip = tablo + ".tip" + std::to_string(i);
