@@ -1,5 +1,6 @@
 #include "io/ice_aktarma.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -108,8 +109,24 @@ bool kucuk_harfle_esit(const std::string& s, std::string_view hedef,
 
 }  // namespace
 
-std::string normalize(std::string_view s) {
-    std::string ayrik = text::nfkd(text::lower(text::trim(s)));
+namespace {
+
+// ı (C4 B1) as i, in a lower-cased text.
+std::string noktasiz_i_duzelt(std::string s) {
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < s.size();) {
+        if (s.compare(r, 2, "\xC4\xB1") == 0) {
+            s[w++] = 'i';
+            r += 2;
+        } else {
+            s[w++] = s[r++];
+        }
+    }
+    s.resize(w);
+    return s;
+}
+
+std::string ascii_ad(std::string_view ayrik) {
     std::string out;
     out.reserve(ayrik.size());
     for (char c : ayrik) {
@@ -118,6 +135,16 @@ std::string normalize(std::string_view s) {
         out += c;
     }
     return out;
+}
+
+}  // namespace
+
+std::string normalize(std::string_view s) {
+    return ascii_ad(text::nfkd(text::lower(text::trim(s))));
+}
+
+std::string normalize_noktasiz_i(std::string_view s) {
+    return ascii_ad(text::nfkd(noktasiz_i_duzelt(text::lower(text::trim(s)))));
 }
 
 std::string temizle_hucre(const Hucre& deger) {
@@ -140,38 +167,55 @@ std::string tarih_normalize(const Hucre& deger, const std::function<std::string(
 }
 
 KolonHaritasi kolon_haritasi_coz(const std::vector<std::string>& kolonlar) {
-    std::vector<std::string> adlar;
+    // Each target tries the ordinary names first, with the name fallback;
+    // only a target still without a source tries again with ı read as i, so
+    // that SINIF, ADI SOYADI and AÇIKLAMA find their columns.
+    std::vector<std::string> adlar, gevsek_adlar;
     adlar.reserve(kolonlar.size());
-    for (const auto& k : kolonlar) adlar.push_back(normalize(k));
-
-    KolonHaritasi h;
-    for (std::size_t t = 0; t < GEREKLI_KOLONLAR.size(); ++t) {
-        const std::string hedef = normalize(GEREKLI_KOLONLAR[t]);
-        Kaynak& k = h.hedefler[t];
-        for (std::size_t i = 0; i < adlar.size(); ++i)
-            if (adlar[i] == hedef) {
+    gevsek_adlar.reserve(kolonlar.size());
+    for (const auto& k : kolonlar) {
+        adlar.push_back(normalize(k));
+        gevsek_adlar.push_back(normalize_noktasiz_i(k));
+    }
+    auto coz = [&](std::size_t t, const std::vector<std::string>& ad_listesi,
+                   std::string (*norm)(std::string_view),
+                   std::initializer_list<std::string_view> soyadlar) {
+        Kaynak k;
+        const std::string hedef = norm(GEREKLI_KOLONLAR[t]);
+        for (std::size_t i = 0; i < ad_listesi.size(); ++i)
+            if (ad_listesi[i] == hedef) {
                 k.tur = Kaynak::Tur::kolon;
                 k.kolon = i;
-                break;
+                return k;
             }
-        if (k.tur == Kaynak::Tur::kolon) continue;
         if (t == ADI_SOYADI) {
             std::optional<std::size_t> ad, soyad;
-            for (std::size_t i = 0; i < adlar.size(); ++i) {
-                if (adlar[i] == "ad" || adlar[i] == "adi")
+            for (std::size_t i = 0; i < ad_listesi.size(); ++i) {
+                const std::string& a = ad_listesi[i];
+                if (a == "ad" || a == "adi")
                     ad = i;
-                else if (adlar[i] == "soyad")
+                else if (std::find(soyadlar.begin(), soyadlar.end(), a) != soyadlar.end())
                     soyad = i;
             }
             if (ad && soyad) {
                 k.tur = Kaynak::Tur::birlesik;
                 k.ad_col = *ad;
                 k.soyad_col = *soyad;
-                h.eksik_kolonlar.emplace_back(BIRLESIK_AD_NOTU);
-                continue;
             }
         }
-        h.eksik_kolonlar.emplace_back(GEREKLI_KOLONLAR[t]);
+        return k;
+    };
+
+    KolonHaritasi h;
+    for (std::size_t t = 0; t < GEREKLI_KOLONLAR.size(); ++t) {
+        Kaynak& k = h.hedefler[t];
+        k = coz(t, adlar, normalize, {"soyad"});
+        if (k.tur == Kaynak::Tur::yok)
+            k = coz(t, gevsek_adlar, normalize_noktasiz_i, {"soyad", "soyadi"});
+        if (k.tur == Kaynak::Tur::birlesik)
+            h.eksik_kolonlar.emplace_back(BIRLESIK_AD_NOTU);
+        else if (k.tur == Kaynak::Tur::yok)
+            h.eksik_kolonlar.emplace_back(GEREKLI_KOLONLAR[t]);
     }
     return h;
 }
@@ -234,9 +278,20 @@ std::string uzanti(std::string_view yol) {
     return text::lower(ad.substr(nokta));
 }
 
+char csv_ayirici(std::string_view icerik) {
+    std::string_view baslik = icerik.substr(0, icerik.find_first_of("\r\n"));
+    return baslik.find(',') == std::string_view::npos && baslik.find(';') != std::string_view::npos
+               ? ';'
+               : ',';
+}
+
 Tablo csv_tablosu(std::string_view icerik) {
     if (icerik.substr(0, 3) == "\xEF\xBB\xBF") icerik.remove_prefix(3);
-    std::vector<store::Kayit> satirlar = store::csv_coz(icerik);
+    // Spreadsheet programs under Turkish settings save CSV in Windows-1254.
+    std::optional<std::string> cevrilmis;
+    if (!text::valid_utf8(icerik))
+        if ((cevrilmis = text::cp1254_to_utf8(icerik))) icerik = *cevrilmis;
+    std::vector<store::Kayit> satirlar = store::csv_coz(icerik, csv_ayirici(icerik));
     Tablo t;
     if (satirlar.empty()) return t;
     t.kolonlar = std::move(satirlar[0]);

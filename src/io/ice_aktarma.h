@@ -24,6 +24,9 @@ inline constexpr std::string_view BIRLESIK_AD_NOTU = "Adı Soyadı (Ad+Soyad bir
 // Trimmed, lower-cased, decomposed, everything above U+007F dropped, then
 // spaces, full stops and underscores removed: "ÖĞRENCİ NO" -> "ogrencino".
 std::string normalize(std::string_view s);
+// The same with the dotless ı read as i before anything is dropped: "SINIF"
+// and "Sınıf" both give "sinif". Tried only for targets that found nothing.
+std::string normalize_noktasiz_i(std::string_view s);
 
 // The cell's text, trimmed; empty for a missing cell.
 std::string temizle_hucre(const Hucre& deger);
@@ -71,8 +74,12 @@ Aktarim satirlari_aktar(const Tablo& tablo, const KolonHaritasi& harita,
 // on, lower-cased; empty when the name has no full stop but leading ones.
 std::string uzanti(std::string_view yol);
 
-// A CSV text as a table (a byte-order mark at the start removed). Throws
-// store::CsvHatasi.
+// The field separator of a CSV text: ';' when its header row holds a
+// semicolon and no comma, else ','.
+char csv_ayirici(std::string_view icerik);
+
+// A CSV text as a table (a byte-order mark at the start removed; a text that
+// is not UTF-8 but Windows-1254 is read as such). Throws store::CsvHatasi.
 Tablo csv_tablosu(std::string_view icerik);
 
 // Reads the file by its extension: .csv here, everything else through the

@@ -1,6 +1,7 @@
 #include "store/csv.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "text/text.h"
 
@@ -44,7 +45,7 @@ std::string csv_satiri(const Kayit& kayit) {
     return out;
 }
 
-CsvTablo csv_tablo_coz(std::string icerik) {
+CsvTablo csv_tablo_coz(std::string icerik, char ayirici) {
     const std::string_view s = icerik;
     if (auto bad = text::first_invalid_utf8(s)) {
         char hex[8];
@@ -53,97 +54,108 @@ CsvTablo csv_tablo_coz(std::string icerik) {
                         hex);
     }
     if (s.size() >= 0x80000000u) throw CsvHatasi("dosya 2 GB'tan büyük");
-    CsvTablo t;
-    t.alanlar_.reserve(s.size() / 12 + 2);
-    t.satir_basi_.reserve(s.size() / 96 + 2);
-    const char* p = s.data();
-    const std::size_t n = s.size();
-    std::size_t i = 0;
-    std::size_t line = 1;  // for messages only
-    auto add_field = [&](std::uint32_t bas, std::size_t len, bool ayri) {
-        // Bytes bound characters from above: count only when the bytes exceed.
-        if (len > ALAN_SINIRI &&
-            text::length((ayri ? std::string_view(t.ayri_) : s).substr(bas, len)) > ALAN_SINIRI)
-            throw CsvHatasi("alan sınırından (" + std::to_string(ALAN_SINIRI) +
-                            " karakter) uzun bir alan, satır " + std::to_string(line));
-        t.alanlar_.push_back({ayri ? bas | CsvTablo::AYRI : bas, static_cast<std::uint32_t>(len)});
-    };
-    auto end_row = [&] { t.satir_basi_.push_back(static_cast<std::uint32_t>(t.alanlar_.size())); };
-    auto at_field_end = [&](std::size_t k) {
-        return k >= n || p[k] == ',' || p[k] == '\n' || p[k] == '\r';
-    };
-    // CR LF and a lone CR both count as LF, inside quotes as well.
-    auto skip_line_end = [&] {
-        if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') ++i;
-        ++i;
-        ++line;
-    };
-    while (i < n) {
-        if (p[i] == '\n' || p[i] == '\r') {  // a blank line: a record with no fields
-            skip_line_end();
-            end_row();
-            continue;
-        }
-        for (;;) {
-            if (p[i] == '"') {
-                // Most quoted fields hold no doubled quote, no CR and nothing
-                // after the closing quote: they stay a piece of the text.
-                std::size_t start = i + 1, k = start;
-                while (k < n && p[k] != '"' && p[k] != '\r') ++k;
-                if (k >= n ||
-                    (p[k] == '"' && (k + 1 >= n || p[k + 1] != '"') && at_field_end(k + 1))) {
-                    add_field(static_cast<std::uint32_t>(start), k - start, false);
-                    i = k < n ? k + 1 : n;
-                } else {
-                    std::string& out = t.ayri_;
-                    std::size_t bas = out.size();
-                    ++i;
-                    for (;;) {
-                        std::size_t from = i;
-                        while (i < n && p[i] != '"' && p[i] != '\r') ++i;
-                        out.append(p + from, i - from);
-                        if (i >= n) break;  // still open at the end: the field ends here
-                        if (p[i] == '\r') {
-                            out += '\n';
-                            if (i + 1 < n && p[i + 1] == '\n') ++i;
-                            ++i;
-                            continue;
-                        }
-                        if (i + 1 < n && p[i + 1] == '"') {
-                            out += '"';
-                            i += 2;
-                            continue;
-                        }
-                        ++i;  // the closing quote
-                        break;
-                    }
-                    // Text after the closing quote belongs to the field.
-                    std::size_t from = i;
-                    while (!at_field_end(i)) ++i;
-                    out.append(p + from, i - from);
-                    if (out.size() >= 0x80000000u) throw CsvHatasi("dosya 2 GB'tan büyük");
-                    add_field(static_cast<std::uint32_t>(bas), out.size() - bas, true);
-                }
-            } else {
-                std::size_t start = i;
-                while (!at_field_end(i)) ++i;
-                add_field(static_cast<std::uint32_t>(start), i - start, false);
-            }
-            if (i < n && p[i] == ',') {
-                ++i;
-                if (i >= n) {  // a comma at the very end: one more empty field
-                    add_field(static_cast<std::uint32_t>(i), 0, false);
-                    break;
-                }
+    // The separator is a constant inside the loop: the register's read, the
+    // common case, stays as fast as with a fixed comma.
+    auto coz = [&](auto ayirici_sabiti) {
+        constexpr char A = decltype(ayirici_sabiti)::value;
+        CsvTablo t;
+        t.alanlar_.reserve(s.size() / 12 + 2);
+        t.satir_basi_.reserve(s.size() / 96 + 2);
+        const char* p = s.data();
+        const std::size_t n = s.size();
+        std::size_t i = 0;
+        std::size_t line = 1;  // for messages only
+        auto add_field = [&](std::uint32_t bas, std::size_t len, bool ayri) {
+            // Bytes bound characters from above: count only when the bytes exceed.
+            if (len > ALAN_SINIRI &&
+                text::length((ayri ? std::string_view(t.ayri_) : s).substr(bas, len)) > ALAN_SINIRI)
+                throw CsvHatasi("alan sınırından (" + std::to_string(ALAN_SINIRI) +
+                                " karakter) uzun bir alan, satır " + std::to_string(line));
+            t.alanlar_.push_back(
+                {ayri ? bas | CsvTablo::AYRI : bas, static_cast<std::uint32_t>(len)});
+        };
+        auto end_row = [&] {
+            t.satir_basi_.push_back(static_cast<std::uint32_t>(t.alanlar_.size()));
+        };
+        auto at_field_end = [&](std::size_t k) {
+            return k >= n || p[k] == A || p[k] == '\n' || p[k] == '\r';
+        };
+        // CR LF and a lone CR both count as LF, inside quotes as well.
+        auto skip_line_end = [&] {
+            if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') ++i;
+            ++i;
+            ++line;
+        };
+        while (i < n) {
+            if (p[i] == '\n' || p[i] == '\r') {  // a blank line: a record with no fields
+                skip_line_end();
+                end_row();
                 continue;
             }
-            if (i < n) skip_line_end();
-            break;
+            for (;;) {
+                if (p[i] == '"') {
+                    // Most quoted fields hold no doubled quote, no CR and nothing
+                    // after the closing quote: they stay a piece of the text.
+                    std::size_t start = i + 1, k = start;
+                    while (k < n && p[k] != '"' && p[k] != '\r') ++k;
+                    if (k >= n ||
+                        (p[k] == '"' && (k + 1 >= n || p[k + 1] != '"') && at_field_end(k + 1))) {
+                        add_field(static_cast<std::uint32_t>(start), k - start, false);
+                        i = k < n ? k + 1 : n;
+                    } else {
+                        std::string& out = t.ayri_;
+                        std::size_t bas = out.size();
+                        ++i;
+                        for (;;) {
+                            std::size_t from = i;
+                            while (i < n && p[i] != '"' && p[i] != '\r') ++i;
+                            out.append(p + from, i - from);
+                            if (i >= n) break;  // still open at the end: the field ends here
+                            if (p[i] == '\r') {
+                                out += '\n';
+                                if (i + 1 < n && p[i + 1] == '\n') ++i;
+                                ++i;
+                                continue;
+                            }
+                            if (i + 1 < n && p[i + 1] == '"') {
+                                out += '"';
+                                i += 2;
+                                continue;
+                            }
+                            ++i;  // the closing quote
+                            break;
+                        }
+                        // Text after the closing quote belongs to the field.
+                        std::size_t from = i;
+                        while (!at_field_end(i)) ++i;
+                        out.append(p + from, i - from);
+                        if (out.size() >= 0x80000000u) throw CsvHatasi("dosya 2 GB'tan büyük");
+                        add_field(static_cast<std::uint32_t>(bas), out.size() - bas, true);
+                    }
+                } else {
+                    std::size_t start = i;
+                    while (!at_field_end(i)) ++i;
+                    add_field(static_cast<std::uint32_t>(start), i - start, false);
+                }
+                if (i < n && p[i] == A) {
+                    ++i;
+                    if (i >= n) {  // a comma at the very end: one more empty field
+                        add_field(static_cast<std::uint32_t>(i), 0, false);
+                        break;
+                    }
+                    continue;
+                }
+                if (i < n) skip_line_end();
+                break;
+            }
+            end_row();
         }
-        end_row();
-    }
-    t.icerik_ = std::move(icerik);
-    return t;
+        t.icerik_ = std::move(icerik);
+        return t;
+    };
+    if (ayirici == ';') return coz(std::integral_constant<char, ';'>{});
+    if (ayirici != ',') throw std::invalid_argument("csv_tablo_coz: ayırıcı , ya da ; olmalı");
+    return coz(std::integral_constant<char, ','>{});
 }
 
 Kayit CsvTablo::kayit(std::size_t satir) const {
@@ -169,6 +181,8 @@ bool CsvTablo::ayni_satir(std::size_t satir, const CsvTablo& o, std::size_t o_sa
     return true;
 }
 
-std::vector<Kayit> csv_coz(std::string_view s) { return csv_tablo_coz(s).kayitlar(); }
+std::vector<Kayit> csv_coz(std::string_view s, char ayirici) {
+    return csv_tablo_coz(s, ayirici).kayitlar();
+}
 
 }  // namespace store

@@ -54,7 +54,7 @@ class CsvTablo {
     std::string_view icerik() const { return icerik_; }
 
   private:
-    friend CsvTablo csv_tablo_coz(std::string icerik);
+    friend CsvTablo csv_tablo_coz(std::string icerik, char ayirici);
     static constexpr std::uint32_t AYRI = 0x80000000u;  // the field lies in ayri_
     struct Alan {
         std::uint32_t bas;
@@ -67,13 +67,14 @@ class CsvTablo {
     std::size_t ilk_ = 0;
 };
 
-// Parses a whole file's text into rows (the header row included). Throws
-// CsvHatasi on bytes that are not UTF-8, on a field over ALAN_SINIRI and on a
-// text of 2 GB or more.
-CsvTablo csv_tablo_coz(std::string icerik);
-inline CsvTablo csv_tablo_coz(std::string_view icerik) {
-    return csv_tablo_coz(std::string(icerik));
+// Parses a whole file's text into rows (the header row included), its fields
+// separated by ayirici: ',' (the register's form) or ';' (as spreadsheet
+// programs write CSV under Turkish settings). Throws CsvHatasi on bytes that
+// are not UTF-8, on a field over ALAN_SINIRI and on a text of 2 GB or more.
+CsvTablo csv_tablo_coz(std::string icerik, char ayirici = ',');
+inline CsvTablo csv_tablo_coz(std::string_view icerik, char ayirici = ',') {
+    return csv_tablo_coz(std::string(icerik), ayirici);
 }
-std::vector<Kayit> csv_coz(std::string_view icerik);
+std::vector<Kayit> csv_coz(std::string_view icerik, char ayirici = ',');
 
 }  // namespace store

@@ -121,9 +121,13 @@ TEST_F(Import, CancelledDialogChangesNothing) {
 TEST_F(Import, UnreadableFilesShowTheReadersReason) {
     const std::string before = rdtest::register_text({EXISTING});
     open(before);
-    for (const char* name : {"kesik.xlsx", "cp1254.csv", "csv_icerikli.txt", "latin1.xlsx"}) {
+    fs::path no_text = dir.path() / "ikili.csv";
+    rdtest::write_file(no_text, "Öğrenci No,Adı Soyadı\r\n1,\x81\x8d\r\n");
+    for (const fs::path& file :
+         {fixture("kesik.xlsx"), no_text, fixture("csv_icerikli.txt"), fixture("latin1.xlsx")}) {
+        const std::string name = file.filename().string();
         boxes.shown.clear();
-        import_file(fixture(name));
+        import_file(file);
         ASSERT_EQ(titles(), (Strings{"Dosya Hatası"})) << name;
         EXPECT_EQ(boxes.shown[0].icon, "error");
         EXPECT_EQ(boxes.shown[0].message.rfind("Dosya okunamadı: ", 0), 0u)
@@ -134,6 +138,37 @@ TEST_F(Import, UnreadableFilesShowTheReadersReason) {
     EXPECT_TRUE(pencere->ogrenci_dict.empty());
     EXPECT_FALSE(fs::exists(store::LOG_ISMI));
 }
+
+// A school's own list: headers in Turkish capitals, saved as a workbook and,
+// by LibreOffice, as a ";"-separated Windows-1254 CSV. Every column is found.
+class TurkishList : public IoWindowTest {
+  protected:
+    void import_and_check(const char* name) {
+        open(std::nullopt);
+        import_file(fixture(name));
+        ASSERT_FALSE(titles().empty());
+        EXPECT_EQ(titles().front(), "İçe Aktarma Tamamlandı");  // nothing missing
+        std::vector<store::Kayit> rows = store::csv_coz(register_bytes());
+        ASSERT_EQ(rows.size(), 5u);
+        EXPECT_EQ(store::Kayit(rows[1].begin() + 1, rows[1].begin() + 4),
+                  (store::Kayit{"101", "IŞIK YILMAZ", "9-A"}));
+        EXPECT_EQ(
+            store::Kayit(rows[1].begin() + 5, rows[1].end()),
+            (store::Kayit{"GEÇ GELME", "Saat 10'da geldi; ders başlamıştı", "UYARI", "x", "", ""}));
+        EXPECT_EQ(rows[2][2], "ŞAHİN ÇELİK");
+        EXPECT_EQ(rows[2][5], "Kavga");
+        EXPECT_EQ(rows[2][8] + rows[2][9] + rows[2][10], "11");
+        EXPECT_EQ(rows[3][2], "Ayşe Işıklı");
+        EXPECT_EQ(rows[4][10], "1");
+        EXPECT_EQ(pencere->ogrenci_dict.at("102").sinif, "10-B");
+        // The keyword search finds the imported capitals in any case.
+        type_keys(pencere->arama_entry, "yilmaz");
+        EXPECT_EQ(column(1), (Strings{"101"}));
+    }
+};
+
+TEST_F(TurkishList, WorkbookFillsEveryColumn) { import_and_check("turkce_basliklar.xlsx"); }
+TEST_F(TurkishList, SpreadsheetCsvFillsEveryColumn) { import_and_check("libreoffice_tr.csv"); }
 
 TEST_F(Import, NoUsableRowWritesNothing) {
     open(std::nullopt);

@@ -68,6 +68,18 @@ TEST(Normalize, HeadersAsUsersWriteThem) {
     for (const auto& c : cases) EXPECT_EQ(io::normalize(c.header), c.normalised) << c.header;
 }
 
+TEST(Normalize, DotlessIReadAsI) {
+    const NormalizeCase cases[] = {
+        {"Sınıf", "sinif"},          {"SINIF", "sinif"},          {"Sinif", "sinif"},
+        {"Adı Soyadı", "adisoyadi"}, {"ADI SOYADI", "adisoyadi"}, {"Adi Soyadi", "adisoyadi"},
+        {"Açıklama", "aciklama"},    {"AÇIKLAMA", "aciklama"},    {"1. Uyarı", "1uyari"},
+        {"1. UYARI", "1uyari"},      {"İşlem", "islem"},          {"ISLEM", "islem"},
+        {"Soyadı", "soyadi"},        {"Öğrenci No", "ogrencino"}, {"Işık_Lı", "isikli"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(io::normalize_noktasiz_i(c.header), c.normalised) << c.header;
+}
+
 TEST(Normalize, TargetNames) {
     const Strings expected{"ogrencino", "adsoyad", "snf",   "tarih", "olaytipi",
                            "acklama",   "islem",   "1uyar", "2uyar", "3uyar"};
@@ -93,13 +105,33 @@ TEST(ColumnResolution, RegisterHeadersMatchDirectlyAndIdIsIgnored) {
     EXPECT_TRUE(h.eksik_kolonlar.empty());
 }
 
-TEST(ColumnResolution, TurkishCapitalsResolveOnlyWhereTheDottedIStays) {
+TEST(ColumnResolution, TurkishCapitalsResolveWithTheDotlessIReadAsI) {
     KolonHaritasi h =
         io::kolon_haritasi_coz({"ÖĞRENCİ NO", "ADI SOYADI", "SINIF", "TARİH", "OLAY TİPİ",
                                 "AÇIKLAMA", "İŞLEM", "1. UYARI", "2. UYARI", "3. UYARI"});
-    EXPECT_EQ(sources(h), (std::vector<int>{0, -1, -1, 3, 4, -1, 6, -1, -1, -1}));
+    EXPECT_EQ(sources(h), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_TRUE(h.eksik_kolonlar.empty());
+    h = io::kolon_haritasi_coz({"Adi Soyadi", "Sinif", "Aciklama", "1 Uyari"});
+    EXPECT_EQ(sources(h), (std::vector<int>{-1, 0, 1, -1, -1, 2, -1, 3, -1, -1}));
+    // The box lists only what is still missing.
     EXPECT_EQ(h.eksik_kolonlar,
-              (Strings{"Adı Soyadı", "Sınıf", "Açıklama", "1. Uyarı", "2. Uyarı", "3. Uyarı"}));
+              (Strings{"Öğrenci No", "Tarih", "Olay Tipi", "İşlem", "2. Uyarı", "3. Uyarı"}));
+}
+
+TEST(ColumnResolution, TheOrdinaryNameWinsOverTheDotlessIRetry) {
+    // Sınıf matches as the target is written; the earlier SINIF only would
+    // match on the retry.
+    KolonHaritasi h = io::kolon_haritasi_coz({"SINIF", "Sınıf", "ACIKLAMA", "Açıklama", "Sinif"});
+    EXPECT_EQ(sources(h)[2], 1);
+    EXPECT_EQ(sources(h)[5], 3);
+    // The name joined from Ad and Soyad by the ordinary rule beats a full
+    // name that only the retry finds.
+    h = io::kolon_haritasi_coz({"ADI SOYADI", "Ad", "Soyad"});
+    EXPECT_EQ(sources(h)[1], -2);
+    EXPECT_EQ(h.hedefler[1].ad_col, 1u);
+    // On the retry the first matching column wins.
+    h = io::kolon_haritasi_coz({"x", "SINIF", "Sinif"});
+    EXPECT_EQ(sources(h)[2], 1);
 }
 
 TEST(ColumnResolution, FirstMatchingColumnWins) {
@@ -123,8 +155,11 @@ TEST(ColumnResolution, NameFallback) {
         // The last column of each kind is joined.
         {{"Ad", "Adı", "Soyad", "Soyadı"}, -2, 1, 3, false},
         {{"Ad", "Soyad", "Adi"}, -2, 2, 1, false},
-        // SOYADI is no surname column; one part alone joins nothing.
-        {{"AD", "SOYADI"}, -1, 0, 0, true},
+        // SOYADI and Soyadi are surname columns once ı is read as i.
+        {{"AD", "SOYADI"}, -2, 0, 1, false},
+        {{"Soyadi", "Adi"}, -2, 1, 0, false},
+        // One part alone joins nothing.
+        {{"AD", "SOYADII"}, -1, 0, 0, true},
         {{"Ad"}, -1, 0, 0, true},
         {{"Soyad"}, -1, 0, 0, true},
         // A full-name column comes first.

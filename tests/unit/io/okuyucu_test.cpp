@@ -115,6 +115,55 @@ TEST_F(Readers, CsvWithByteOrderMarkAndExtensionInCapitals) {
     }
 }
 
+const Strings TR_HEADERS{"ÖĞRENCİ NO", "ADI SOYADI", "SINIF",    "TARİH",    "OLAY TİPİ",
+                         "AÇIKLAMA",   "İŞLEM",      "1. UYARI", "2. UYARI", "3. UYARI"};
+
+// A list saved by LibreOffice under Turkish settings: ";" between fields,
+// Windows-1254 text, a quoted field holding a ";".
+TEST_F(Readers, SemicolonCsvInWindows1254) {
+    io::OkumaSonucu s = read(iotest::fixture("libreoffice_tr.csv"));
+    ASSERT_TRUE(s.basarili) << s.hata;
+    EXPECT_EQ(s.tablo.kolonlar, TR_HEADERS);
+    ASSERT_EQ(s.tablo.satir_sayisi(), 4u);
+    std::vector<Strings> c = cells(s.tablo);
+    EXPECT_EQ(c[0], (Strings{"101", "IŞIK YILMAZ", "9-A", "05.03.2024 10:00", "GEÇ GELME",
+                             "Saat 10'da geldi; ders başlamıştı", "UYARI", "x", "", ""}));
+    EXPECT_EQ(c[1][1], "ŞAHİN ÇELİK");
+    EXPECT_EQ(c[2][1], "Ayşe Işıklı");
+    EXPECT_EQ(c[3][9], "1");
+
+    // The older comma-separated Windows-1254 file reads as well.
+    s = read(iotest::fixture("cp1254.csv"));
+    ASSERT_TRUE(s.basarili) << s.hata;
+    EXPECT_EQ(s.tablo.kolonlar, HEADERS);
+    ASSERT_EQ(s.tablo.satir_sayisi(), 4u);
+    EXPECT_EQ(cells(s.tablo)[0][2], "Ali Yılmaz");
+    EXPECT_EQ(cells(s.tablo)[1][6], "Satır bir\nSatır iki");
+
+    // The workbook the CSV was saved from.
+    s = read(iotest::fixture("turkce_basliklar.xlsx"));
+    ASSERT_TRUE(s.basarili) << s.hata;
+    EXPECT_EQ(s.tablo.kolonlar, TR_HEADERS);
+    EXPECT_EQ(cells(s.tablo)[0][3], "date:2024-03-05 10:00:00");
+    EXPECT_EQ(cells(s.tablo)[1][3], "06-03-2024 10:00");
+}
+
+TEST(CsvSeparator, SemicolonOnlyWhenTheHeaderRowHasNoComma) {
+    const std::pair<std::string_view, char> cases[] = {
+        {"Öğrenci No;Adı Soyadı\r\n1;Ali", ';'},
+        {"a;b\n1,2;3", ';'},
+        {"a,b;c\n", ','},
+        {"Öğrenci No,Adı Soyadı\n1;2", ','},
+        {"a\n;b", ','},  // only the header row counts
+        {"tek\n", ','},
+        {"", ','},
+    };
+    for (const auto& [text, sep] : cases) EXPECT_EQ(io::csv_ayirici(text), sep) << text;
+    io::Tablo t = io::csv_tablosu("A;\"B;C\";D\n1;\"x\"\"y\";3\n");
+    EXPECT_EQ(t.kolonlar, (Strings{"A", "B;C", "D"}));
+    EXPECT_EQ(t.hucre(0, 1).metin, "x\"y");
+}
+
 TEST_F(Readers, ExportedRegisterReadsBackAsItsRows) {
     const std::vector<store::Kayit> rows{
         {"id", "1", "A, B", "9", "05-03-2024", "T", "x\ny", "", "1"}, {}};
@@ -143,10 +192,13 @@ TEST_F(Readers, FilesThatAreNoTableFailWithAReason) {
     rdtest::write_file(noext, "Öğrenci No,Adı Soyadı\r\n1,Ali\r\n");
     fs::path folder = dir.path() / "klasor.xlsx";
     fs::create_directory(folder);
+    // Neither UTF-8 nor Windows-1254, which has no character for 0x81.
+    fs::path no_text = dir.path() / "ikili.csv";
+    rdtest::write_file(no_text, "Öğrenci No,Adı Soyadı\r\n1,\x81\xff\r\n");
     const FailCase cases[] = {
         {iotest::fixture("kesik.xlsx"), "bozuk"},
         {iotest::fixture("csv_icerikli.txt"), "çalışma kitabı değil"},
-        {iotest::fixture("cp1254.csv"), "UTF-8"},
+        {no_text, "UTF-8"},
         // A workbook text in Latin-1 would make the register unreadable.
         {iotest::fixture("latin1.xlsx"), "UTF-8"},
         {empty_xlsx, "bozuk"},

@@ -49,6 +49,23 @@ TEST(CsvRead, Rows) {
     for (const auto& c : cases) EXPECT_EQ(store::csv_coz(c.in), c.want) << c.in;
 }
 
+TEST(CsvRead, SemicolonSeparated) {
+    struct Case {
+        const char* in;
+        std::vector<Kayit> want;
+    };
+    const Case cases[] = {
+        {"a;b\r\nc;d\r\n", {{"a", "b"}, {"c", "d"}}},
+        {"a,b;c\n", {{"a,b", "c"}}},  // a comma is text then
+        {"\"x;y\";\"q\"\"\";z\n", {{"x;y", "q\"", "z"}}},
+        {"\"ab\"cd;e\n", {{"abcd", "e"}}},
+        {"a;", {{"a", ""}}},
+        {";\r\n", {{"", ""}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(store::csv_coz(c.in, ';'), c.want) << c.in;
+    EXPECT_EQ(store::csv_coz("a;b,c", ','), (std::vector<Kayit>{{"a;b", "c"}}));
+}
+
 TEST(CsvRead, WrittenRowsReadBack) {
     const std::vector<Kayit> rows{
         {"1", "a,b", "\"q\"", " s ", "x\ny", "", "😀"}, {}, {""}, {"[x]", "$y", "{", "\\", "%s%n"}};
