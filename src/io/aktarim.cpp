@@ -76,7 +76,7 @@ void excelden_aktar(ui::AnaPencere& p) {
     }
     ui::verileri_guncelle(p);
     p.tcl.message_box("info", "İçe Aktarma Tamamlandı",
-                      ozet_metni(aktarim.eklendi, aktarim.hatali));
+                      ozet_metni(aktarim.eklendi, aktarim.hatali, aktarim.tarihi_okunamayan));
 }
 
 void verileri_disa_aktar(ui::AnaPencere& p) {

@@ -91,6 +91,39 @@ std::optional<Gun> yil_ay_gun(std::string_view s) {
     return std::nullopt;
 }
 
+// A time of day as spreadsheet programs write it after a date: 10:00,
+// 9:05:30, 10:00:00.000.
+bool saat_mi(std::string_view s) {
+    std::size_t i = 0;
+    auto iki_hane = [&](int sinir) {
+        if (i + 2 > s.size() || !rakam(s[i]) || !rakam(s[i + 1])) return false;
+        int v = (s[i] - '0') * 10 + (s[i + 1] - '0');
+        i += 2;
+        return v <= sinir;
+    };
+    if (i < s.size() && rakam(s[i]) && (i + 1 >= s.size() || !rakam(s[i + 1]))) {
+        ++i;  // a one-digit hour
+    } else if (!iki_hane(23)) {
+        return false;
+    }
+    if (!ayrac(s, i, ':') || !iki_hane(59)) return false;
+    if (i < s.size() && ayrac(s, i, ':') && !iki_hane(59)) return false;
+    if (i < s.size() && ayrac(s, i, '.')) {
+        if (i >= s.size()) return false;
+        while (i < s.size() && rakam(s[i])) ++i;
+    }
+    return i == s.size();
+}
+
+std::optional<Gun> metin_tarihi(std::string_view s) {
+    std::optional<Gun> g = gun_ay_yil(s, '-');
+    if (!g) g = gun_ay_yil(s, '.');
+    if (!g) g = yil_ay_gun(s);
+    if (!g) g = gun_ay_yil(s, '/');
+    if (g && !bicim::gecerli_tarih(g->yil, g->ay, g->gun)) g.reset();
+    return g;
+}
+
 std::string kayit_tarihi(int gun, int ay, int yil) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", gun, ay, yil);
@@ -152,18 +185,25 @@ std::string temizle_hucre(const Hucre& deger) {
     return text::trim(deger.metin);
 }
 
-std::string tarih_normalize(const Hucre& deger, const std::function<std::string()>& bugun) {
+std::optional<std::string> tarih_oku(const Hucre& deger) {
     if (deger.tur == Hucre::Tur::tarih) return kayit_tarihi(deger.gun, deger.ay, deger.yil);
-    if (deger.tur == Hucre::Tur::metin) {
-        std::string s = text::trim(deger.metin);
-        std::optional<Gun> g = gun_ay_yil(s, '-');
-        if (!g) g = gun_ay_yil(s, '.');
-        if (!g) g = yil_ay_gun(s);
-        if (!g) g = gun_ay_yil(s, '/');
-        if (g && bicim::gecerli_tarih(g->yil, g->ay, g->gun))
-            return kayit_tarihi(g->gun, g->ay, g->yil);
+    if (deger.tur != Hucre::Tur::metin) return std::nullopt;
+    std::string s = text::trim(deger.metin);
+    std::optional<Gun> g = metin_tarihi(s);
+    // A date with its time of day, after blanks or a "T": the date counts.
+    if (auto ayrac = s.find_last_of(" T"); !g && ayrac != std::string::npos && ayrac > 0 &&
+                                           saat_mi(std::string_view(s).substr(ayrac + 1))) {
+        std::string_view tarih = std::string_view(s).substr(0, ayrac);
+        if (s[ayrac] == ' ') tarih = tarih.substr(0, tarih.find_last_not_of(' ') + 1);
+        g = metin_tarihi(tarih);
     }
-    return bugun();
+    if (!g) return std::nullopt;
+    return kayit_tarihi(g->gun, g->ay, g->yil);
+}
+
+std::string tarih_normalize(const Hucre& deger, const std::function<std::string()>& bugun) {
+    std::optional<std::string> t = tarih_oku(deger);
+    return t ? *t : bugun();
 }
 
 KolonHaritasi kolon_haritasi_coz(const std::vector<std::string>& kolonlar) {
@@ -251,7 +291,13 @@ Aktarim satirlari_aktar(const Tablo& tablo, const KolonHaritasi& harita,
             ++a.hatali;
             continue;
         }
-        v[TARIH] = tarih_normalize(ham(TARIH), bugun);
+        const Hucre tarih = ham(TARIH);
+        std::optional<std::string> okunan = tarih_oku(tarih);
+        // A date that was given but could not be read gets today's date;
+        // the summary counts such rows so that the user can check them.
+        if (!okunan && tarih.tur == Hucre::Tur::metin && !text::trim(tarih.metin).empty())
+            ++a.tarihi_okunamayan;
+        v[TARIH] = okunan ? *okunan : bugun();
         ogrenci_dict[v[OGRENCI_NO]] = store::Ogrenci{v[ADI_SOYADI], v[SINIF]};
         kayit[0] = yeni_id();
         for (std::size_t t = 0; t < v.size(); ++t) {
@@ -370,9 +416,12 @@ std::string eksik_kolonlar_mesaji(const std::vector<std::string>& eksik_kolonlar
     return m;
 }
 
-std::string ozet_metni(int eklendi, int hatali) {
+std::string ozet_metni(int eklendi, int hatali, int tarihi_okunamayan) {
     std::string m = std::to_string(eklendi) + " satır eklendi";
     if (hatali > 0) m += ", " + std::to_string(hatali) + " satır atlandı";
+    if (tarihi_okunamayan > 0)
+        m += "\n" + std::to_string(tarihi_okunamayan) +
+             " satırın tarihi okunamadı; bu satırlara bugünün tarihi yazıldı.";
     return m;
 }
 

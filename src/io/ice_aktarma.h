@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,7 +34,10 @@ std::string temizle_hucre(const Hucre& deger);
 
 // The cell as a date in the register's form 05-03-2024: a date cell gives
 // its day; a text in one of the forms 05-03-2024, 05.03.2024, 2024-03-05 and
-// 05/03/2024 gives that day; anything else gives bugun().
+// 05/03/2024, alone or followed by a time of day (" 10:00", " 10:00:00",
+// "T10:00:00"), gives that day; anything else gives nothing.
+std::optional<std::string> tarih_oku(const Hucre& deger);
+// tarih_oku, or bugun() where it gives nothing.
 std::string tarih_normalize(const Hucre& deger, const std::function<std::string()>& bugun);
 
 // Where a target takes its value from.
@@ -58,6 +62,8 @@ struct Aktarim {
     std::string yeni_satirlar;
     int eklendi = 0;
     int hatali = 0;
+    // Records whose date cell held a text that is no date; they got today's.
+    int tarihi_okunamayan = 0;
     // A field the register could not read back (longer than its limit, which
     // would make the whole register unreadable), as a text; empty when none.
     std::string yazilamayan_alan;
@@ -87,6 +93,8 @@ Tablo csv_tablosu(std::string_view icerik);
 OkumaSonucu tablo_oku(const std::string& yol, const ModulArayuzu& modul);
 
 std::string eksik_kolonlar_mesaji(const std::vector<std::string>& eksik_kolonlar);
-std::string ozet_metni(int eklendi, int hatali);
+// "{eklendi} satır eklendi[, {hatali} satır atlandı]", and a line on the
+// rows whose date could not be read.
+std::string ozet_metni(int eklendi, int hatali, int tarihi_okunamayan = 0);
 
 }  // namespace io

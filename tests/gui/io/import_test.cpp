@@ -97,7 +97,9 @@ TEST_F(Import, MissingColumnsAreToldFirstThenTheCounts) {
               "Bazı kolonlar eksikti ve boş olarak eklendi:\n"
               "Adı Soyadı (Ad+Soyad birleştirildi), Sınıf, Olay Tipi, Açıklama, 1. Uyarı, "
               "2. Uyarı, 3. Uyarı");
-    EXPECT_EQ(boxes.shown[1].message, "2 satır eklendi, 2 satır atlandı");
+    EXPECT_EQ(boxes.shown[1].message,
+              "2 satır eklendi, 2 satır atlandı\n1 satırın tarihi okunamadı; bu satırlara "
+              "bugünün tarihi yazıldı.");
 
     // The missing file was made with its header row; the rows follow it.
     std::vector<store::Kayit> rows = store::csv_coz(register_bytes());
@@ -145,9 +147,13 @@ class TurkishList : public IoWindowTest {
   protected:
     void import_and_check(const char* name) {
         open(std::nullopt);
+        depo->bugun = [] { return std::string("01-01-2030"); };
         import_file(fixture(name));
-        ASSERT_FALSE(titles().empty());
-        EXPECT_EQ(titles().front(), "İçe Aktarma Tamamlandı");  // nothing missing
+        // Nothing missing; the one date that is no date is counted.
+        ASSERT_EQ(titles(), (Strings{"İçe Aktarma Tamamlandı"}));
+        EXPECT_EQ(boxes.shown[0].message,
+                  "4 satır eklendi\n1 satırın tarihi okunamadı; bu satırlara bugünün tarihi "
+                  "yazıldı.");
         std::vector<store::Kayit> rows = store::csv_coz(register_bytes());
         ASSERT_EQ(rows.size(), 5u);
         EXPECT_EQ(store::Kayit(rows[1].begin() + 1, rows[1].begin() + 4),
@@ -160,6 +166,10 @@ class TurkishList : public IoWindowTest {
         EXPECT_EQ(rows[2][8] + rows[2][9] + rows[2][10], "11");
         EXPECT_EQ(rows[3][2], "Ayşe Işıklı");
         EXPECT_EQ(rows[4][10], "1");
+        // Dates with a time of day give their day.
+        Strings dates;
+        for (std::size_t i = 1; i < rows.size(); ++i) dates.push_back(rows[i][4]);
+        EXPECT_EQ(dates, (Strings{"05-03-2024", "06-03-2024", "07-03-2024", "01-01-2030"}));
         EXPECT_EQ(pencere->ogrenci_dict.at("102").sinif, "10-B");
         // The keyword search finds the imported capitals in any case.
         type_keys(pencere->arama_entry, "yilmaz");

@@ -140,6 +140,32 @@ TEST(ImportRows, WorkbookCellsUseTheirTextForm) {
 TEST(ImportSummary, Text) {
     EXPECT_EQ(io::ozet_metni(3, 0), "3 satır eklendi");
     EXPECT_EQ(io::ozet_metni(20000, 2), "20000 satır eklendi, 2 satır atlandı");
+    EXPECT_EQ(io::ozet_metni(5, 1, 2),
+              "5 satır eklendi, 1 satır atlandı\n2 satırın tarihi okunamadı; bu satırlara "
+              "bugünün tarihi yazıldı.");
+    EXPECT_EQ(io::ozet_metni(5, 0, 1),
+              "5 satır eklendi\n1 satırın tarihi okunamadı; bu satırlara bugünün tarihi yazıldı.");
+}
+
+TEST(ImportRows, DatesThatAreNoDateAreCounted) {
+    Result r = import(table({"Öğrenci No", "Tarih"}, {{"1", "05-03-2024 10:00"},
+                                                      {"2", "bilinmiyor"},
+                                                      {"3", ""},
+                                                      {"4", " \t"},
+                                                      {"5", MISSING},
+                                                      {"6", "31-02-2024"},
+                                                      {"", "yok"},  // skipped: not counted
+                                                      {"8", "2024-03-05T10:00:00"}}));
+    ASSERT_EQ(r.rows.size(), 7u);
+    Strings dates;
+    for (const auto& k : r.rows) dates.push_back(k[4]);
+    EXPECT_EQ(dates, (Strings{"05-03-2024", "01-01-2030", "01-01-2030", "01-01-2030", "01-01-2030",
+                              "01-01-2030", "05-03-2024"}));
+    // Empty and blank cells are no date given; "bilinmiyor" and 31-02 are.
+    EXPECT_EQ(r.a.tarihi_okunamayan, 2);
+    EXPECT_EQ(r.a.hatali, 1);
+    // Without a date column nothing is counted.
+    EXPECT_EQ(import(table({"Öğrenci No"}, {{"1"}, {"2"}})).a.tarihi_okunamayan, 0);
 }
 
 TEST(ImportRows, JoinedNameTheRegisterCouldNotReadBackIsFound) {
