@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyword filter alone, without Tk: the searched column folded once (as
 // the list does after each read of the file) and every row tested against a
 // keyword (as at each key release). The plain default lower-casing is timed
