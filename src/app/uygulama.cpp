@@ -1,6 +1,6 @@
 #include "app/uygulama.h"
 
-#include "io/aktarim.h"
+#include "ui/io/aktarim.h"
 #include "ui/filter/tarih_filtre.h"
 #include "ui/forms/formlar.h"
 #include "ui/reports/raporlar.h"
@@ -11,8 +11,8 @@ void komutlari_bagla(ui::AnaPencere& p) {
     p.komutlar = ui::Komutlar{
         .tarih_filtre = [&p] { filter::tarih_filtre_penceresi(p); },
         .rapor = [&p] { reports::rapor_goster(p); },
-        .disa_aktar = [&p] { io::verileri_disa_aktar(p); },
-        .ice_aktar = [&p] { io::excelden_aktar(p); },
+        .disa_aktar = [&p] { aktarim::verileri_disa_aktar(p); },
+        .ice_aktar = [&p] { aktarim::excelden_aktar(p); },
         .yeni_kayit = [&p] { forms::yeni_kayit_penceresi(p); },
         .duzenle = [&p] { forms::kayit_duzenle_penceresi(p); },
         .sil = [&p] { forms::kayit_sil_komut(p); },

@@ -9,8 +9,6 @@
 #include <cerrno>
 #include <ctime>
 
-#include "store/dosya.h"
-
 namespace store {
 namespace fs = std::filesystem;
 
@@ -191,10 +189,8 @@ bool Depo::kayit_ekle_veritabani(const std::string& ogrenci_no, const std::strin
     }
 }
 
-void Depo::satirlari_ekle(const std::vector<Kayit>& kayitlar) {
-    std::string content;
-    for (const auto& k : kayitlar) csv_satir_ekle(content, k);
-    guvenli_yaz(DOSYA_ADI, content, Yazma::ekle);
+void Depo::satirlari_ekle(std::string_view csv_satirlari) {
+    guvenli_yaz(DOSYA_ADI, csv_satirlari, Yazma::ekle);
 }
 
 void Depo::yarim_kalanlari_temizle() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "store/csv.h"
+#include "store/dosya.h"
 
 namespace store {
 
@@ -21,14 +22,6 @@ inline constexpr std::array<std::string_view, 11> BASLIK{
 
 inline constexpr std::string_view DOSYA_ISMI = "rudodedi_kayitlari.csv";
 inline constexpr std::string_view LOG_ISMI = "hata_log.txt";
-
-// A failure of the file system, its text the system's description ({e}).
-class DosyaHatasi : public std::runtime_error {
-  public:
-    explicit DosyaHatasi(const std::string& e, int hata_kodu = 0)
-        : std::runtime_error(e), hata_kodu(hata_kodu) {}
-    int hata_kodu;  // errno, where the system gave one
-};
 
 // The error log could not be written; callers let it leave their handler.
 class LogHatasi : public std::runtime_error {
@@ -98,9 +91,10 @@ class Depo {
                                const std::string& sinif, const std::string& olay_tipi,
                                const std::string& aciklama, const std::string& islem);
 
-    // Appends rows in the CSV form as one step, for the import; shows
-    // nothing, throws DosyaHatasi.
-    void satirlari_ekle(const std::vector<Kayit>& kayitlar);
+    // Appends rows already in the register's CSV form (each ending in a line
+    // break) as one atomic step, for the import; shows nothing, throws
+    // DosyaHatasi.
+    void satirlari_ekle(std::string_view csv_satirlari);
 
     // Removes temporary files that an interrupted write left beside the file.
     void yarim_kalanlari_temizle();

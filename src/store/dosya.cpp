@@ -7,8 +7,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "store/depo.h"
-
 namespace store {
 namespace fs = std::filesystem;
 namespace {

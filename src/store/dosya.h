@@ -3,10 +3,19 @@
 
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace store {
+
+// A failure of the file system, its text the system's description ({e}).
+class DosyaHatasi : public std::runtime_error {
+  public:
+    explicit DosyaHatasi(const std::string& e, int hata_kodu = 0)
+        : std::runtime_error(e), hata_kodu(hata_kodu) {}
+    int hata_kodu;  // errno, where the system gave one
+};
 
 // The whole content of a file; throws DosyaHatasi.
 std::string dosyayi_oku(const std::filesystem::path& yol);

@@ -182,12 +182,11 @@ std::string state_text(const State& s) {
             if (!depo.kayit_ekle_veritabani(a.no, a.ad, a.sinif, a.tip, a.aciklama, a.islem))
                 die("kayit_ekle_veritabani failed");
         } else {  // the import: many rows in one append
-            std::vector<store::Kayit> rows;
+            // The rows in the register's form, as the import hands them over.
+            std::string rows;
             std::size_t n = 1 + rng() % 300;
-            for (std::size_t i = 0; i < n; ++i) rows.push_back(some_record(rng));
-            std::string after = before;
-            for (const auto& r : rows) store::csv_satir_ekle(after, r);
-            journal(journal_fd, "B " + state_text(state_of(after)));
+            for (std::size_t i = 0; i < n; ++i) store::csv_satir_ekle(rows, some_record(rng));
+            journal(journal_fd, "B " + state_text(state_of(before + rows)));
             try {
                 depo.dosyayi_olustur();
                 depo.satirlari_ekle(rows);

@@ -170,8 +170,8 @@ TEST_F(HostileImport, PathsWithSpacesQuotesBracketsAndTurkishLetters) {
     depo->bugun = [] { return std::string("05-03-2024"); };
     pencere = std::make_unique<ui::AnaPencere>(ui::AnaPencere{rdtest::tcl(), *depo, {}, {}});
     pencere->kur();
-    pencere->komutlar.ice_aktar = [this] { io::excelden_aktar(*pencere); };
-    pencere->komutlar.disa_aktar = [this] { io::verileri_disa_aktar(*pencere); };
+    pencere->komutlar.ice_aktar = [this] { aktarim::excelden_aktar(*pencere); };
+    pencere->komutlar.disa_aktar = [this] { aktarim::verileri_disa_aktar(*pencere); };
     rdtest::tcl().call({"update"});
     ASSERT_EQ(column(0), (Strings{"e-1"}));
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "io/aktarim.h"
 #include "support/gui_fixture.h"
 #include "support/io_test_helpers.h"
+#include "ui/io/aktarim.h"
 
 namespace iotest {
 
@@ -75,8 +75,8 @@ class IoWindowTest : public rdtest::MainWindowTest {
 
     void open(const std::optional<std::string>& register_content) {
         open_with(register_content);
-        pencere->komutlar.ice_aktar = [this] { io::excelden_aktar(*pencere); };
-        pencere->komutlar.disa_aktar = [this] { io::verileri_disa_aktar(*pencere); };
+        pencere->komutlar.ice_aktar = [this] { aktarim::excelden_aktar(*pencere); };
+        pencere->komutlar.disa_aktar = [this] { aktarim::verileri_disa_aktar(*pencere); };
         depo->bugun = [] { return std::string("05-03-2024"); };
     }
     void press(const std::string& button) {

@@ -253,7 +253,7 @@ TEST_F(Store, UnwritableLogLeavesTheOperationAfterItsBox) {
 TEST_F(Store, ImportAppendAndStaleTemporaries) {
     store::Depo d = depo_at(data);
     d.dosyayi_olustur();
-    d.satirlari_ekle({{"a", "1"}, {"b", "2"}});
+    d.satirlari_ekle("a,1\nb,2\n");
     EXPECT_EQ(d.verileri_oku().kayitlar, (std::vector<store::Kayit>{{"a", "1"}, {"b", "2"}}));
 
     fs::path stale = data / (store::gecici_onek(d.DOSYA_ADI) + "Ab12Cd");

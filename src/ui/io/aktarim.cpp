@@ -1,11 +1,11 @@
-#include "io/aktarim.h"
+#include "ui/io/aktarim.h"
 
 #include "io/disa_aktarma.h"
 #include "io/ice_aktarma.h"
 #include "io/okuyucu_modulu.h"
-#include "store/dosya.h"
 
-namespace io {
+namespace aktarim {
+using namespace io;
 namespace {
 
 const char* const EKSIK_BAGIMLILIK =
@@ -66,9 +66,7 @@ void excelden_aktar(ui::AnaPencere& p) {
         return;  // its box and log line have told the user
     }
     try {
-        // The same one atomic append as Depo::satirlari_ekle, of rows already
-        // in the register's form.
-        store::guvenli_yaz(p.depo.DOSYA_ADI, aktarim.yeni_satirlar, store::Yazma::ekle);
+        p.depo.satirlari_ekle(aktarim.yeni_satirlar);
     } catch (const store::DosyaHatasi& e) {
         p.tcl.message_box("error", "Yazma Hatası",
                           std::string("Kayıtlar eklenirken hata oluştu: ") + e.what());
@@ -96,4 +94,4 @@ void verileri_disa_aktar(ui::AnaPencere& p) {
     }
 }
 
-}  // namespace io
+}  // namespace aktarim

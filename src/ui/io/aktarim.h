@@ -1,0 +1,12 @@
+// The dialogs and boxes of the spreadsheet import and the record export
+// over the main window; their logic is in src/io.
+#pragma once
+
+#include "ui/main/ana_pencere.h"
+
+namespace aktarim {
+
+void excelden_aktar(ui::AnaPencere& p);
+void verileri_disa_aktar(ui::AnaPencere& p);
+
+}  // namespace aktarim
