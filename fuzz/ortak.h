@@ -66,7 +66,7 @@ inline std::string as_file(const uint8_t* data, size_t size, const char* extensi
 // The import from a read table on: column resolution, rows to records, and
 // what the register would read back of them.
 inline void import_checks(const io::OkumaSonucu& s) {
-    if (!s.basarili) {
+    if (s.basarisiz) {
         FUZZ_CHECK(!s.hata.empty());  // the box needs a reason
         FUZZ_CHECK(text::valid_utf8(s.hata));
         return;

@@ -90,10 +90,10 @@ struct Quiet : store::Kutular {
 // freed memory between runs), and the records made.
 int one(const std::string& file) {
     io::okuyucu_klasorleri_ayarla({RD_MODULE_DIR});
-    std::string why;
-    const io::ModulArayuzu* modul = io::tablo_okuyucu(&why);
+    io::OkuyucuModulu m = io::tablo_okuyucu();
+    const io::ModulArayuzu* modul = m.arayuz;
     if (!modul) {
-        std::cerr << why << "\n";
+        std::cerr << m.neden << "\n";
         return 1;
     }
     const long base_kb = status_kb("VmRSS:");
@@ -110,7 +110,7 @@ int one(const std::string& file) {
         auto t0 = Clock::now();
         io::OkumaSonucu s = io::tablo_oku(file, *modul);
         auto t1 = Clock::now();
-        if (!s.basarili) {
+        if (s.basarisiz) {
             std::cerr << file << ": " << s.hata << "\n";
             return 1;
         }

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     if (!secim.yanitlar.empty()) return hata("içe aktarma dosya seçimini açmadı");
 
     // Which file the reader came from.
-    const io::ModulArayuzu* modul = io::tablo_okuyucu();
+    const io::ModulArayuzu* modul = io::tablo_okuyucu().arayuz;
     if (!modul) return hata("okuyucu modülü yüklenmedi");
     Dl_info bilgi{};
     if (!::dladdr(reinterpret_cast<void*>(modul->oku), &bilgi) || !bilgi.dli_fname)

@@ -15,6 +15,7 @@ std::unique_ptr<tk::Interp> tk_baslat(const char* argv0) {
         std::fprintf(stderr, "Tk başlatılamadı: %s\n", hata.c_str());
         std::exit(2);
     }
+    app::beklenmeyen_hatalari_bildir(*tcl);
     tk::turkce_diyaloglar(*tcl);
     return tcl;
 }

@@ -61,6 +61,7 @@ int main(int, char** argv) {
     if (std::string eksik = app::eksik_paketler(*tcl, app::GEREKLI_PAKETLER); !eksik.empty())
         return startup_failed(eksik);
 
+    app::beklenmeyen_hatalari_bildir(*tcl);
     tk::turkce_diyaloglar(*tcl);
     set_window_icon(*tcl, program_folder(argv[0]));
 

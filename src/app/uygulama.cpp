@@ -1,8 +1,11 @@
 #include "app/uygulama.h"
 
-#include "ui/io/aktarim.h"
+#include <cstdio>
+
+#include "store/depo.h"
 #include "ui/filter/tarih_filtre.h"
 #include "ui/forms/formlar.h"
+#include "ui/io/aktarim.h"
 #include "ui/reports/raporlar.h"
 
 namespace app {
@@ -21,6 +24,18 @@ void komutlari_bagla(ui::AnaPencere& p) {
         .ogrenci_gecmisi =
             [&p] { reports::ogrenci_gecmisi(p, reports::GecmisCagiran::baglam_menusu); },
     };
+}
+
+void beklenmeyen_hatalari_bildir(tk::Interp& tcl) {
+    tcl.on_failure([&tcl](std::string_view hata) {
+        try {
+            store::hata_logla(BEKLENMEYEN_ETIKETI, hata);
+        } catch (const store::LogHatasi& e) {
+            // The box still tells the user; the log's own failure goes to stderr.
+            std::fprintf(stderr, "rudodedi: %s\n", e.what());
+        }
+        tcl.message_box("error", "Beklenmeyen Hata", hata);
+    });
 }
 
 std::string eksik_paketler(tk::Interp& tcl, const std::vector<std::string>& paketler) {

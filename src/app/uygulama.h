@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/main/ana_pencere.h"
@@ -11,6 +12,11 @@
 namespace app {
 
 void komutlari_bagla(ui::AnaPencere& p);
+
+// A failure that leaves a handler, and a background error of Tk, is logged
+// under "[BEKLENMEYEN HATA]" and shown in the box "Beklenmeyen Hata".
+void beklenmeyen_hatalari_bildir(tk::Interp& tcl);
+inline constexpr std::string_view BEKLENMEYEN_ETIKETI = "[BEKLENMEYEN HATA]";
 
 // Tcl packages the windows load when first opened (charts, calendar).
 inline const std::vector<std::string> GEREKLI_PAKETLER{"Plotchart", "widget::calendar", "snit"};

@@ -74,8 +74,8 @@ class Tablo {
 
 // What a reader hands back; the module never lets an exception out.
 struct OkumaSonucu {
-    bool basarili = false;
-    std::string hata;  // the reader's text for the failure
+    bool basarisiz = false;  // as everywhere in the program: the operation failed
+    std::string hata;        // the reader's text for the failure
     Tablo tablo;
 };
 
@@ -116,7 +116,7 @@ struct ModulArayuzu {
     std::size_t hucre_boyu, tablo_boyu, sonuc_boyu;  // both sides must agree
     void (*oku)(const char* yol, OkumaTuru tur, OkumaSonucu* sonuc);
 };
-inline constexpr int MODUL_SURUMU = 3;
+inline constexpr int MODUL_SURUMU = 4;
 
 // Most cells a table may hold, so that a crafted file cannot exhaust memory.
 inline constexpr std::size_t HUCRE_SINIRI = 20'000'000;

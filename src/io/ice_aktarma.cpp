@@ -382,8 +382,8 @@ OkumaSonucu tablo_oku(const std::string& yol, const ModulArayuzu& modul) {
     if (u == ".csv") {
         try {
             s.tablo = csv_tablosu(store::dosyayi_oku(yol));
-            s.basarili = true;
         } catch (const std::runtime_error& e) {
+            s.basarisiz = true;
             s.hata = e.what();
         }
         return s;
@@ -392,9 +392,10 @@ OkumaSonucu tablo_oku(const std::string& yol, const ModulArayuzu& modul) {
                     : u == ".xlsx" ? OkumaTuru::xlsx
                                    : OkumaTuru::icerikten;
     modul.oku(yol.c_str(), tur, &s);
-    if (s.basarili) {
+    if (!s.basarisiz) {
         if (std::string e = gecersiz_metin(s.tablo); !e.empty()) {
             s = OkumaSonucu();
+            s.basarisiz = true;
             s.hata = e;
         }
     }

@@ -25,25 +25,25 @@ std::vector<fs::path> varsayilan_klasorler() {
     return {klasor, (klasor / ".." / "lib" / "rudodedi").lexically_normal()};
 }
 
-const ModulArayuzu* yukle(const fs::path& dosya, std::string& neden, void*& tutamac) {
+// The module in the file, its handle kept in tutamac.
+OkuyucuModulu yukle(const fs::path& dosya, void*& tutamac) {
     dlerror();
     void* h = ::dlopen(dosya.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!h) {
         const char* e = dlerror();
-        neden = e ? e : dosya.string();
-        return nullptr;
+        return {nullptr, e ? e : dosya.string()};
     }
     using Giris = const ModulArayuzu* (*)();
     auto giris = reinterpret_cast<Giris>(::dlsym(h, MODUL_GIRISI));
     const ModulArayuzu* a = giris ? giris() : nullptr;
     if (!a || a->surum != MODUL_SURUMU || a->hucre_boyu != sizeof(Hucre) ||
         a->tablo_boyu != sizeof(Tablo) || a->sonuc_boyu != sizeof(OkumaSonucu) || !a->oku) {
-        neden = dosya.string() + ": bu programın okuyucu modülü değil ya da başka bir sürümü";
         ::dlclose(h);
-        return nullptr;
+        return {nullptr,
+                dosya.string() + ": bu programın okuyucu modülü değil ya da başka bir sürümü"};
     }
     tutamac = h;
-    return a;
+    return {a, {}};
 }
 
 }  // namespace
@@ -56,9 +56,9 @@ void okuyucu_klasorleri_ayarla(std::vector<fs::path> klasorler) {
     d.klasorler = std::move(klasorler);
 }
 
-const ModulArayuzu* tablo_okuyucu(std::string* neden) {
+OkuyucuModulu tablo_okuyucu() {
     Durum& d = durum();
-    if (d.arayuz) return d.arayuz;
+    if (d.arayuz) return {d.arayuz, {}};
     std::vector<fs::path> klasorler = d.klasorler.empty() ? varsayilan_klasorler() : d.klasorler;
     std::string son = "okuyucu modülü bulunamadı";
     bool yuklenemedi = false;  // a module that failed to load says more than a missing one
@@ -70,16 +70,15 @@ const ModulArayuzu* tablo_okuyucu(std::string* neden) {
             if (!yuklenemedi) son = dosya.string() + ": dosya yok";
             continue;
         }
-        std::string n;
-        if (const ModulArayuzu* a = yukle(dosya, n, d.tutamac)) {
-            d.arayuz = a;
-            return a;
+        OkuyucuModulu m = yukle(dosya, d.tutamac);
+        if (m.arayuz) {
+            d.arayuz = m.arayuz;
+            return m;
         }
-        if (!yuklenemedi) son = n;
+        if (!yuklenemedi) son = std::move(m.neden);
         yuklenemedi = true;
     }
-    if (neden) *neden = son;
-    return nullptr;
+    return {nullptr, son};
 }
 
 }  // namespace io

@@ -15,8 +15,12 @@ namespace io {
 // a module loaded from elsewhere. For tests, whose programs live apart.
 void okuyucu_klasorleri_ayarla(std::vector<std::filesystem::path> klasorler);
 
-// The loaded module, or null with the reason in `neden` when it cannot be
-// used. A failed load is tried again on the next call.
-const ModulArayuzu* tablo_okuyucu(std::string* neden = nullptr);
+struct OkuyucuModulu {
+    const ModulArayuzu* arayuz = nullptr;  // null: the module cannot be used
+    std::string neden;                     // why, when it cannot
+};
+
+// The loaded module. A failed load is tried again on the next call.
+OkuyucuModulu tablo_okuyucu();
 
 }  // namespace io

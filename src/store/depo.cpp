@@ -107,18 +107,21 @@ Depo::Depo(fs::path kullanici_belge, Kutular& kutular)
       DOSYA_ADI(KULLANICI_BELGE / DOSYA_ISMI),
       kutular_(kutular) {}
 
-void Depo::log_yaz(std::string_view etiket, std::string_view e) { hata_logla(etiket, e); }
+void Depo::bildir(std::string_view baslik, std::string_view giris, std::string_view e,
+                  std::string_view tavsiye, std::string_view etiket) {
+    kutular_.hata(baslik, std::string(giris) + std::string(e) + std::string(tavsiye));
+    hata_logla(etiket, e);
+}
 
 void Depo::dosyayi_olustur() {
     if (something_at(DOSYA_ADI)) return;
     try {
         guvenli_yaz(DOSYA_ADI, baslik_satiri(), Yazma::olustur);
     } catch (const DosyaHatasi& e) {
-        kutular_.hata("Dosya Oluşturma Hatası",
-                      std::string("CSV dosyası oluşturulamadı!\n\nHata: ") + e.what() +
-                          "\n\nLütfen programın bulunduğu klasörde yazma izniniz olduğundan emin "
-                          "olun veya programı yönetici olarak çalıştırın.");
-        log_yaz(OLUSTURMA_ETIKETI, e.what());
+        bildir("Dosya Oluşturma Hatası", "CSV dosyası oluşturulamadı!\n\nHata: ", e.what(),
+               "\n\nLütfen programın bulunduğu klasörde yazma izniniz olduğundan emin olun veya "
+               "programı yönetici olarak çalıştırın.",
+               OLUSTURMA_ETIKETI);
         throw;
     }
 }
@@ -129,27 +132,27 @@ Okuma Depo::verileri_oku() {
 }
 
 Depo::TabloOkuma Depo::verileri_oku_tablo() {
-    std::optional<TabloOkuma> t = verileri_oku_degistiyse(TabloOkuma());
-    return t ? std::move(*t) : TabloOkuma();
+    return verileri_oku_degistiyse(TabloOkuma{.basarisiz = true});  // nothing to compare with
 }
 
-std::optional<Depo::TabloOkuma> Depo::verileri_oku_degistiyse(const TabloOkuma& onceki) {
+Depo::TabloOkuma Depo::verileri_oku_degistiyse(const TabloOkuma& onceki) {
     TabloOkuma t;
     struct stat st {};
     if (::stat(DOSYA_ADI.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return t;
     try {
         std::string icerik = dosyayi_oku(DOSYA_ADI);
-        if (!onceki.basarisiz && icerik == onceki.tablo.icerik()) return std::nullopt;
+        if (!onceki.basarisiz && icerik == onceki.tablo.icerik()) {
+            t.degismedi = true;
+            return t;
+        }
         t.tablo = csv_tablo_coz(std::move(icerik));
         t.tablo.ilk_satiri_birak();
     } catch (const std::runtime_error& e) {
         t = TabloOkuma();
         t.basarisiz = true;
-        kutular_.hata("CSV Okuma Hatası",
-                      std::string("CSV dosyası okunamadı!\n\nHata: ") + e.what() +
-                          "\n\nLütfen programın bulunduğu klasörde yazma/okuma izniniz olduğundan "
-                          "emin olun.");
-        log_yaz(OKUMA_ETIKETI, e.what());
+        bildir("CSV Okuma Hatası", "CSV dosyası okunamadı!\n\nHata: ", e.what(),
+               "\n\nLütfen programın bulunduğu klasörde yazma/okuma izniniz olduğundan emin olun.",
+               OKUMA_ETIKETI);
     }
     return t;
 }
@@ -161,11 +164,9 @@ bool Depo::tum_verileri_yaz(const std::vector<Kayit>& kayitlar) {
         guvenli_yaz(DOSYA_ADI, content, Yazma::degistir);
         return true;
     } catch (const DosyaHatasi& e) {
-        kutular_.hata("Yazma Hatası", std::string("Veri dosyasına yazarken bir hata oluştu: ") +
-                                          e.what() +
-                                          "\n\nLütfen programın bulunduğu klasörde yazma izniniz "
-                                          "olduğundan emin olun.");
-        log_yaz(YAZMA_ETIKETI, e.what());
+        bildir("Yazma Hatası", "Veri dosyasına yazarken bir hata oluştu: ", e.what(),
+               "\n\nLütfen programın bulunduğu klasörde yazma izniniz olduğundan emin olun.",
+               YAZMA_ETIKETI);
         return false;
     }
 }
@@ -180,11 +181,9 @@ bool Depo::kayit_ekle_veritabani(const std::string& ogrenci_no, const std::strin
         guvenli_yaz(DOSYA_ADI, csv_satiri(kayit), Yazma::ekle);
         return true;
     } catch (const std::runtime_error& e) {
-        kutular_.hata("Kayıt Ekleme Hatası",
-                      std::string("Yeni kayıt eklenirken bir hata oluştu: ") + e.what() +
-                          "\n\nLütfen programın bulunduğu klasörde yazma izniniz olduğundan emin "
-                          "olun.");
-        log_yaz(EKLEME_ETIKETI, e.what());
+        bildir("Kayıt Ekleme Hatası", "Yeni kayıt eklenirken bir hata oluştu: ", e.what(),
+               "\n\nLütfen programın bulunduğu klasörde yazma izniniz olduğundan emin olun.",
+               EKLEME_ETIKETI);
         return false;
     }
 }

@@ -52,7 +52,8 @@ std::string bugun_metni();
 std::string yeni_uuid();
 
 // The result of a read. basarisiz tells a failed read (box shown, line
-// logged) apart from an empty or missing register.
+// logged) apart from an empty or missing register; every result of the store
+// and the import says "failed" this way.
 struct Okuma {
     std::vector<Kayit> kayitlar;
     bool basarisiz = false;
@@ -81,11 +82,13 @@ class Depo {
     struct TabloOkuma {
         CsvTablo tablo;
         bool basarisiz = false;
+        // The bytes were those that the read given was parsed from (and that
+        // read succeeded): the parse was skipped and tablo is empty.
+        bool degismedi = false;
     };
     TabloOkuma verileri_oku_tablo();
-    // Reads the file anew; nothing when its bytes are those that onceki was
-    // parsed from (and that read succeeded), so the parse can be skipped.
-    std::optional<TabloOkuma> verileri_oku_degistiyse(const TabloOkuma& onceki);
+    // Reads the file anew, skipping the parse when nothing changed since onceki.
+    TabloOkuma verileri_oku_degistiyse(const TabloOkuma& onceki);
     bool tum_verileri_yaz(const std::vector<Kayit>& kayitlar);
     bool kayit_ekle_veritabani(const std::string& ogrenci_no, const std::string& adi_soyadi,
                                const std::string& sinif, const std::string& olay_tipi,
@@ -100,7 +103,9 @@ class Depo {
     void yarim_kalanlari_temizle();
 
   private:
-    void log_yaz(std::string_view etiket, std::string_view e);
+    // Shows the box {baslik} with "{giris}{e}{tavsiye}" and logs e under etiket.
+    void bildir(std::string_view baslik, std::string_view giris, std::string_view e,
+                std::string_view tavsiye, std::string_view etiket);
 
     Kutular& kutular_;
 };

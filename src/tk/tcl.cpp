@@ -52,24 +52,24 @@ bool plain_internal(const char* p, int n) {
 
 struct CommandData {
     std::shared_ptr<Handler> fn;
-    std::string name;
+    Interp* owner;
 };
 
 int command_proc(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     auto* d = static_cast<CommandData*>(cd);
     // The handler may destroy its own window and so delete this command;
-    // the local copies keep it and its name alive until it returns.
+    // the local copies keep it and its interpreter at hand until it returns.
     std::shared_ptr<Handler> fn = d->fn;
-    std::string name = d->name;
+    Interp* owner = d->owner;
     try {
         Args args;
         args.reserve(static_cast<std::size_t>(objc > 0 ? objc - 1 : 0));
         for (int i = 1; i < objc; ++i) args.push_back(str(objv[i]));
         (*fn)(args);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "rudodedi: handler %s failed: %s\n", name.c_str(), e.what());
+        owner->report_failure(e.what());
     } catch (...) {
-        std::fprintf(stderr, "rudodedi: handler %s failed\n", name.c_str());
+        owner->report_failure("bilinmeyen bir hata");
     }
     Tcl_ResetResult(interp);
     return TCL_OK;
@@ -128,10 +128,11 @@ std::unique_ptr<Interp> Interp::start(const char* argv0, std::string& error) {
                 return TCL_OK;
             },
             self.get(), nullptr);
-        // Errors in scripts outside our handlers go to stderr, not to a dialog.
-        std::string bg = self->command([](const Args& a) {
-            std::fprintf(stderr, "rudodedi: background error: %s\n", a.empty() ? "" : a[0].c_str());
-        });
+        // Errors in scripts that Tk runs in the background (bindings, after
+        // scripts) go where a handler's failure goes, not to Tk's own dialog.
+        Interp* raw_self = self.get();
+        std::string bg = self->command(
+            [raw_self](const Args& a) { raw_self->report_failure(a.empty() ? "" : a[0]); });
         self->call({"interp", "bgerror", "", bg});
     } catch (const Error& e) {
         error = e.what();
@@ -196,7 +197,7 @@ std::vector<std::string> Interp::items(const Obj& list) {
 
 std::string Interp::command(Handler fn, std::string_view owner) {
     std::string name = "::rd::cb" + std::to_string(++next_id_);
-    auto* data = new CommandData{std::make_shared<Handler>(std::move(fn)), name};
+    auto* data = new CommandData{std::make_shared<Handler>(std::move(fn)), this};
     Tcl_CreateObjCommand(interp_, name.c_str(), command_proc, data, command_delete);
     if (!owner.empty()) {
         std::string w(owner);
@@ -205,6 +206,24 @@ std::string Interp::command(Handler fn, std::string_view owner) {
         it->second.push_back(name);
     }
     return name;
+}
+
+void Interp::on_failure(FailureReporter reporter) { reporter_ = std::move(reporter); }
+
+void Interp::report_failure(std::string_view message) {
+    if (reporter_ && !reporting_) {
+        reporting_ = true;
+        try {
+            reporter_(message);
+            reporting_ = false;
+            return;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "rudodedi: the failure could not be reported: %s\n", e.what());
+        } catch (...) {
+        }
+        reporting_ = false;
+    }
+    std::fprintf(stderr, "rudodedi: %.*s\n", static_cast<int>(message.size()), message.data());
 }
 
 void Interp::forget_owner(const std::string& window) {

@@ -68,6 +68,9 @@ class Word {
 
 using Args = std::vector<std::string>;
 using Handler = std::function<void(const Args&)>;
+// Takes a failure that no caller can take: a handler that threw, or an error
+// of a script that Tk ran in the background. It gets the failure's message.
+using FailureReporter = std::function<void(std::string_view message)>;
 
 class Interp {
   public:
@@ -93,10 +96,17 @@ class Interp {
     std::vector<Obj> item_objs(const Obj& list);
 
     // Registers fn as a new Tcl command and returns its name. A failure that
-    // leaves fn ends that call only: it is traced to stderr and the event
-    // loop goes on. With an owner window the command is deleted, and fn with
-    // what it holds, when that window is destroyed.
+    // leaves fn ends that call only: it goes to the failure reporter and the
+    // event loop goes on. With an owner window the command is deleted, and fn
+    // with what it holds, when that window is destroyed.
     std::string command(Handler fn, std::string_view owner = {});
+
+    // Where handler failures and background errors go; without a reporter
+    // (or an empty one) they are traced to stderr. A failure while the
+    // reporter runs (its own box's event loop) is traced to stderr only, so
+    // that one fault shows one box.
+    void on_failure(FailureReporter reporter);
+    void report_failure(std::string_view message);
 
     // Binds cmd (a name from command()) to an event of a window or bind tag.
     // fields are Tk's %-substitutions handed to cmd as its arguments. With
@@ -116,6 +126,8 @@ class Interp {
 
     Tcl_Interp* interp_;
     unsigned next_id_ = 0;
+    FailureReporter reporter_;
+    bool reporting_ = false;
     std::unordered_map<std::string, std::vector<std::string>> owned_;
 };
 

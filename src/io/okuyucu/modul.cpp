@@ -99,24 +99,27 @@ std::string tablo_paketi(const Tablo& t) {
     return out;
 }
 
+// The child's packet ended before a part it announced.
+struct EksikPaket {};
+
 class PaketOkuyucu {
   public:
     explicit PaketOkuyucu(std::string_view s) : s_(s) {}
     std::uint64_t sayi() {
         std::uint64_t v = 0;
-        if (s_.size() - i_ < sizeof v) throw std::runtime_error("eksik");
+        if (s_.size() - i_ < sizeof v) throw EksikPaket{};
         std::memcpy(&v, s_.data() + i_, sizeof v);
         i_ += sizeof v;
         return v;
     }
     std::string_view metin() {
         std::uint64_t n = sayi();
-        if (s_.size() - i_ < n) throw std::runtime_error("eksik");
+        if (s_.size() - i_ < n) throw EksikPaket{};
         i_ += n;
         return s_.substr(i_ - n, n);
     }
     char bayt() {
-        if (i_ >= s_.size()) throw std::runtime_error("eksik");
+        if (i_ >= s_.size()) throw EksikPaket{};
         return s_[i_++];
     }
 
@@ -187,10 +190,15 @@ void xls_ayri_surecte(const std::string& yol, Tablo& tablo) {
                 tablo.tarih_koy(k, z);
             }
         }
-    } catch (const std::runtime_error& e) {
-        if (std::string_view(e.what()) != "eksik") throw;
+    } catch (const EksikPaket&) {
         throw std::runtime_error(".xls çalışma kitabı okunamadı");
     }
+}
+
+void basarisiz(OkumaSonucu* sonuc, const char* hata) {
+    sonuc->tablo = Tablo();
+    sonuc->basarisiz = true;
+    sonuc->hata = hata;
 }
 
 void oku(const char* yol, OkumaTuru tur, OkumaSonucu* sonuc) {
@@ -212,16 +220,12 @@ void oku(const char* yol, OkumaTuru tur, OkumaSonucu* sonuc) {
                     "dosya tanınan bir çalışma kitabı değil (.xlsx ya da .xls)");
             }
         }
-        sonuc->basarili = true;
     } catch (const std::bad_alloc&) {
-        sonuc->tablo = Tablo();
-        sonuc->hata = "bellek yetmedi";
+        basarisiz(sonuc, "bellek yetmedi");
     } catch (const std::exception& e) {
-        sonuc->tablo = Tablo();
-        sonuc->hata = e.what();
+        basarisiz(sonuc, e.what());
     } catch (...) {
-        sonuc->tablo = Tablo();
-        sonuc->hata = "bilinmeyen bir okuma hatası";
+        basarisiz(sonuc, "bilinmeyen bir okuma hatası");
     }
 }
 

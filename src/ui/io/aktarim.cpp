@@ -25,7 +25,7 @@ tk::Obj dosya_turleri(std::initializer_list<std::pair<const char*, const char*>>
 }  // namespace
 
 void excelden_aktar(ui::AnaPencere& p) {
-    const ModulArayuzu* modul = tablo_okuyucu();
+    const ModulArayuzu* modul = tablo_okuyucu().arayuz;
     if (!modul) {
         p.tcl.message_box("error", "Eksik Bağımlılık", EKSIK_BAGIMLILIK);
         return;
@@ -38,7 +38,7 @@ void excelden_aktar(ui::AnaPencere& p) {
     Aktarim aktarim;
     {
         OkumaSonucu okuma = tablo_oku(dosya_yolu, *modul);
-        if (!okuma.basarili) {
+        if (okuma.basarisiz) {
             p.tcl.message_box("error", "Dosya Hatası", "Dosya okunamadı: " + okuma.hata);
             return;
         }

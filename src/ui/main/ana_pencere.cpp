@@ -57,13 +57,13 @@ void verileri_guncelle(AnaPencere& p, std::string_view filtre_anahtar, std::stri
     tcl.call({p.tree, "delete", children});
 
     ListeOnbellegi& c = *p.onbellek;
-    if (std::optional<store::Depo::TabloOkuma> yeni = p.depo.verileri_oku_degistiyse(c.okuma)) {
+    if (store::Depo::TabloOkuma yeni = p.depo.verileri_oku_degistiyse(c.okuma); !yeni.degismedi) {
         // Rows equal to those at the same place before keep their values.
-        std::vector<tk::Obj> degerler(yeni->tablo.satir_sayisi());
+        std::vector<tk::Obj> degerler(yeni.tablo.satir_sayisi());
         for (std::size_t r = 0; r < degerler.size() && r < c.degerler.size(); ++r)
-            if (c.degerler[r].get() && yeni->tablo.ayni_satir(r, c.okuma.tablo, r))
+            if (c.degerler[r].get() && yeni.tablo.ayni_satir(r, c.okuma.tablo, r))
                 degerler[r] = std::move(c.degerler[r]);
-        c.okuma = std::move(*yeni);
+        c.okuma = std::move(yeni);
         c.degerler = std::move(degerler);
         c.kucuk.clear();
     }

@@ -96,6 +96,31 @@ TEST(Handlers, AFailureEndsOnlyThatHandler) {
     EXPECT_NE(err.find("kötü"), std::string::npos);
 }
 
+TEST(Handlers, FailuresAndBackgroundErrorsReachTheReporterOnce) {
+    tk::Interp& t = tcl();
+    std::vector<std::string> reported;
+    t.on_failure([&](std::string_view m) { reported.emplace_back(m); });
+    std::string bad = t.command([](const tk::Args&) { throw std::runtime_error("kötü [x] $y"); });
+    std::string odd = t.command([](const tk::Args&) { throw 42; });
+    t.call({"after", "idle", bad});
+    t.call({"after", "idle", odd});
+    t.call({"after", "idle", "error {arka plan hatası}"});
+    t.call({"update"});
+    // A failure while the reporter runs goes to stderr, not into a second report.
+    std::string nested = t.command([&](const tk::Args&) { throw std::runtime_error("iç"); });
+    t.on_failure([&](std::string_view m) {
+        reported.emplace_back(m);
+        t.call({nested});
+    });
+    testing::internal::CaptureStderr();
+    t.call({bad});
+    std::string err = testing::internal::GetCapturedStderr();
+    t.on_failure({});
+    EXPECT_EQ(reported, (std::vector<std::string>{"kötü [x] $y", "bilinmeyen bir hata",
+                                                  "arka plan hatası", "kötü [x] $y"}));
+    EXPECT_NE(err.find("iç"), std::string::npos) << err;
+}
+
 TEST(Handlers, OwnedCommandsGoWithTheirWindow) {
     tk::Interp& t = tcl();
     auto state = std::make_shared<int>(0);

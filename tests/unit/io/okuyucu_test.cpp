@@ -19,9 +19,9 @@ class Readers : public ::testing::Test {
   protected:
     void SetUp() override {
         iotest::use_built_module();
-        std::string why;
-        modul = io::tablo_okuyucu(&why);
-        ASSERT_NE(modul, nullptr) << why;
+        io::OkuyucuModulu m = io::tablo_okuyucu();
+        modul = m.arayuz;
+        ASSERT_NE(modul, nullptr) << m.neden;
     }
     io::OkumaSonucu read(const fs::path& p) { return io::tablo_oku(p.string(), *modul); }
 
@@ -64,7 +64,7 @@ const std::vector<Strings> WORKBOOK_ROWS{
 TEST_F(Readers, WorkbooksOfTwoWritersAndTheLegacyFormat) {
     for (const char* name : {"openpyxl.xlsx", "libreoffice.xlsx", "libreoffice.xls"}) {
         io::OkumaSonucu s = read(iotest::fixture(name));
-        ASSERT_TRUE(s.basarili) << name << ": " << s.hata;
+        ASSERT_FALSE(s.basarisiz) << name << ": " << s.hata;
         EXPECT_EQ(s.tablo.kolonlar, HEADERS) << name;
         EXPECT_EQ(cells(s.tablo), WORKBOOK_ROWS) << name;
     }
@@ -72,7 +72,7 @@ TEST_F(Readers, WorkbooksOfTwoWritersAndTheLegacyFormat) {
 
 TEST_F(Readers, WorkbookImportGivesRegisterRecords) {
     io::OkumaSonucu s = read(iotest::fixture("libreoffice.xlsx"));
-    ASSERT_TRUE(s.basarili) << s.hata;
+    ASSERT_FALSE(s.basarisiz) << s.hata;
     store::OgrenciDict dict;
     io::Aktarim a = io::satirlari_aktar(
         s.tablo, io::kolon_haritasi_coz(s.tablo.kolonlar), dict,
@@ -92,7 +92,7 @@ TEST_F(Readers, WorkbookImportGivesRegisterRecords) {
 // text, cells and rows without references, a styled but empty row.
 TEST_F(Readers, PackagePartsAsTheStandardAllows) {
     io::OkumaSonucu s = read(iotest::fixture("elle.xlsx"));
-    ASSERT_TRUE(s.basarili) << s.hata;
+    ASSERT_FALSE(s.basarisiz) << s.hata;
     EXPECT_EQ(s.tablo.kolonlar, (Strings{"ÖĞRENCİ NO", "Ad Soyad", "Tarih", "Uyarı"}));
     EXPECT_EQ(cells(s.tablo), (std::vector<Strings>{
                                   {"42", "Ali & Veli\r", "date:2024-03-05", "1"},
@@ -106,7 +106,7 @@ TEST_F(Readers, CsvWithByteOrderMarkAndExtensionInCapitals) {
     fs::copy_file(iotest::fixture("bom.csv"), upper);
     for (const fs::path& p : {iotest::fixture("bom.csv"), upper}) {
         io::OkumaSonucu s = read(p);
-        ASSERT_TRUE(s.basarili) << s.hata;
+        ASSERT_FALSE(s.basarisiz) << s.hata;
         EXPECT_EQ(s.tablo.kolonlar, HEADERS);
         ASSERT_EQ(s.tablo.satir_sayisi(), 4u);
         EXPECT_EQ(cells(s.tablo)[1][6], "Satır bir\nSatır iki");
@@ -169,7 +169,7 @@ TEST_F(Readers, ExportedRegisterReadsBackAsItsRows) {
         {"id", "1", "A, B", "9", "05-03-2024", "T", "x\ny", "", "1"}, {}};
     rdtest::write_file(dir.path() / "kopya.csv", rdtest::register_text(rows));
     io::OkumaSonucu s = read(dir.path() / "kopya.csv");
-    ASSERT_TRUE(s.basarili) << s.hata;
+    ASSERT_FALSE(s.basarisiz) << s.hata;
     EXPECT_EQ(s.tablo.kolonlar, HEADERS);
     EXPECT_EQ(cells(s.tablo),
               (std::vector<Strings>{
@@ -211,7 +211,7 @@ TEST_F(Readers, FilesThatAreNoTableFailWithAReason) {
     };
     for (const auto& c : cases) {
         io::OkumaSonucu s = read(c.path);
-        EXPECT_FALSE(s.basarili) << c.path;
+        EXPECT_TRUE(s.basarisiz) << c.path;
         EXPECT_NE(s.hata.find(c.message_part), std::string::npos) << c.path << ": " << s.hata;
         EXPECT_EQ(s.tablo.genislik(), 0u);
     }
@@ -224,7 +224,7 @@ TEST_F(Readers, ContentSettlesTheFormatOfOtherExtensions) {
     fs::copy_file(iotest::fixture("libreoffice.xls"), b);
     for (const fs::path& p : {a, b}) {
         io::OkumaSonucu s = read(p);
-        ASSERT_TRUE(s.basarili) << p << ": " << s.hata;
+        ASSERT_FALSE(s.basarisiz) << p << ": " << s.hata;
         EXPECT_EQ(cells(s.tablo), WORKBOOK_ROWS) << p;
     }
 }
@@ -238,7 +238,7 @@ TEST_F(Readers, DamagedWorkbooksFailCleanly) {
         for (std::size_t cut = 0; cut < data.size(); cut += 61) {
             rdtest::write_file(p, data.substr(0, cut));
             io::OkumaSonucu s = read(p);
-            EXPECT_TRUE(s.basarili || !s.hata.empty()) << name << " cut at " << cut;
+            EXPECT_TRUE(!s.basarisiz || !s.hata.empty()) << name << " cut at " << cut;
         }
         unsigned seed = 5;
         for (int round = 0; round < 200; ++round) {
@@ -249,7 +249,7 @@ TEST_F(Readers, DamagedWorkbooksFailCleanly) {
             }
             rdtest::write_file(p, bad);
             io::OkumaSonucu s = read(p);
-            EXPECT_TRUE(s.basarili || !s.hata.empty()) << name << " round " << round;
+            EXPECT_TRUE(!s.basarisiz || !s.hata.empty()) << name << " round " << round;
         }
     }
 }
@@ -257,24 +257,25 @@ TEST_F(Readers, DamagedWorkbooksFailCleanly) {
 TEST(ReaderModule, MissingModuleIsReportedAndFoundAgain) {
     rdtest::TempDir empty;
     io::okuyucu_klasorleri_ayarla({empty.path()});
-    std::string why;
-    EXPECT_EQ(io::tablo_okuyucu(&why), nullptr);
-    EXPECT_NE(why.find("rudodedi-tablo.so"), std::string::npos) << why;
+    io::OkuyucuModulu m = io::tablo_okuyucu();
+    EXPECT_EQ(m.arayuz, nullptr);
+    EXPECT_NE(m.neden.find("rudodedi-tablo.so: dosya yok"), std::string::npos) << m.neden;
 
     // A file by the module's name that is no module is no module either.
     rdtest::write_file(empty.path() / io::MODUL_ADI, "bu bir modül değil");
-    EXPECT_EQ(io::tablo_okuyucu(&why), nullptr);
-    EXPECT_NE(why.find("rudodedi-tablo.so"), std::string::npos) << why;
+    m = io::tablo_okuyucu();
+    EXPECT_EQ(m.arayuz, nullptr);
+    EXPECT_NE(m.neden.find("rudodedi-tablo.so"), std::string::npos) << m.neden;
 
     // Relative folders are never searched: they would name the working directory.
     fs::create_directory(empty.path() / "rel");
     fs::copy_file(iotest::module_folder() / io::MODUL_ADI, empty.path() / "rel" / io::MODUL_ADI);
     io::okuyucu_klasorleri_ayarla({"rel"});
-    EXPECT_EQ(io::tablo_okuyucu(), nullptr);
+    EXPECT_EQ(io::tablo_okuyucu().arayuz, nullptr);
 
     // The second folder is searched when the first has no module.
     io::okuyucu_klasorleri_ayarla({empty.path() / "yok", iotest::module_folder()});
-    EXPECT_NE(io::tablo_okuyucu(), nullptr);
+    EXPECT_NE(io::tablo_okuyucu().arayuz, nullptr);
 }
 
 }  // namespace
