@@ -122,7 +122,7 @@ const Strings TR_HEADERS{"ÖĞRENCİ NO", "ADI SOYADI", "SINIF",    "TARİH",   
 // Windows-1254 text, a quoted field holding a ";".
 TEST_F(Readers, SemicolonCsvInWindows1254) {
     io::OkumaSonucu s = read(iotest::fixture("libreoffice_tr.csv"));
-    ASSERT_TRUE(s.basarili) << s.hata;
+    ASSERT_FALSE(s.basarisiz) << s.hata;
     EXPECT_EQ(s.tablo.kolonlar, TR_HEADERS);
     ASSERT_EQ(s.tablo.satir_sayisi(), 4u);
     std::vector<Strings> c = cells(s.tablo);
@@ -134,7 +134,7 @@ TEST_F(Readers, SemicolonCsvInWindows1254) {
 
     // The older comma-separated Windows-1254 file reads as well.
     s = read(iotest::fixture("cp1254.csv"));
-    ASSERT_TRUE(s.basarili) << s.hata;
+    ASSERT_FALSE(s.basarisiz) << s.hata;
     EXPECT_EQ(s.tablo.kolonlar, HEADERS);
     ASSERT_EQ(s.tablo.satir_sayisi(), 4u);
     EXPECT_EQ(cells(s.tablo)[0][2], "Ali Yılmaz");
@@ -142,7 +142,7 @@ TEST_F(Readers, SemicolonCsvInWindows1254) {
 
     // The workbook the CSV was saved from.
     s = read(iotest::fixture("turkce_basliklar.xlsx"));
-    ASSERT_TRUE(s.basarili) << s.hata;
+    ASSERT_FALSE(s.basarisiz) << s.hata;
     EXPECT_EQ(s.tablo.kolonlar, TR_HEADERS);
     EXPECT_EQ(cells(s.tablo)[0][3], "date:2024-03-05 10:00:00");
     EXPECT_EQ(cells(s.tablo)[1][3], "06-03-2024 10:00");
