@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (unsigned char c : n) FUZZ_CHECK(c < 0x80 && c != ' ' && c != '.' && c != '_');
         std::string d = io::tarih_normalize(io::Hucre::yazi(l), today);
         if (d != "BUGUN") {
-            auto t = ui::tarih_parse(d);
+            auto t = store::tarih_parse(d);
             FUZZ_CHECK(d.size() == 10 && t && real_date(t->yil, t->ay, t->gun));
         }
     }
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         z.ay = data[2] % 14;
         z.gun = data[3] % 33;
         std::string d = io::tarih_normalize(io::Hucre::tarih(z), today);
-        if (real_date(z.yil, z.ay, z.gun)) FUZZ_CHECK(ui::tarih_parse(d).has_value());
+        if (real_date(z.yil, z.ay, z.gun)) FUZZ_CHECK(store::tarih_parse(d).has_value());
     }
     io::KolonHaritasi h = io::kolon_haritasi_coz(lines);
     std::size_t notes = 0;
@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(io::normalize(lines[k.kolon]) == io::normalize(io::GEREKLI_KOLONLAR[t]));
         } else {
             ++notes;
-            if (k.tur == io::Kaynak::Tur::birlesik) FUZZ_CHECK(t == 1);
+            if (k.tur == io::Kaynak::Tur::birlesik)
+                FUZZ_CHECK(store::ICE_AKTARILANLAR[t] == store::kolon::ADI_SOYADI);
         }
     }
     FUZZ_CHECK(h.eksik_kolonlar.size() == notes);

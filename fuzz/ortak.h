@@ -14,8 +14,8 @@
 #include "io/ice_aktarma.h"
 #include "store/csv.h"
 #include "store/depo.h"
+#include "store/tarih.h"
 #include "text/text.h"
-#include "ui/main/tarih.h"
 
 extern "C" const io::ModulArayuzu* rd_tablo_okuyucu_v1();
 
@@ -93,9 +93,10 @@ inline void import_checks(const io::OkumaSonucu& s) {
     FUZZ_CHECK(back.size() == static_cast<std::size_t>(a.eklendi));
     std::string again;
     for (const auto& r : back) {
-        FUZZ_CHECK(r.size() == 11);
-        FUZZ_CHECK(r[0] == "00000000-0000-4000-8000-000000000000");
-        FUZZ_CHECK(r[4].size() == 10 && ui::tarih_parse(r[4]).has_value());
+        FUZZ_CHECK(r.size() == store::kolon::SAYI);
+        FUZZ_CHECK(r[store::kolon::ID] == "00000000-0000-4000-8000-000000000000");
+        FUZZ_CHECK(r[store::kolon::TARIH].size() == 10 &&
+                   store::tarih_parse(r[store::kolon::TARIH]).has_value());
         store::csv_satir_ekle(again, r);
     }
     FUZZ_CHECK(lf(again) == lf(a.yeni_satirlar));

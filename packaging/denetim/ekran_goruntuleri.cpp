@@ -144,13 +144,12 @@ void demo_kayitlari(const fs::path& dosya) {
                       unsigned(rng() & 0xffff), unsigned(rng() & 0xfff),
                       unsigned(0x8000 | (rng() & 0x3fff)), unsigned(rng()),
                       unsigned(rng() & 0xffff));
-        k[0] = id;
+        k[store::kolon::ID] = id;
     }
-    for (std::size_t i : {5, 17, 29, 44}) {
-        kayitlar[i][1] = kayitlar[0][1];
-        kayitlar[i][2] = kayitlar[0][2];
-        kayitlar[i][3] = kayitlar[0][3];
-    }
+    for (std::size_t i : {5, 17, 29, 44})
+        for (store::Kolon c :
+             {store::kolon::OGRENCI_NO, store::kolon::ADI_SOYADI, store::kolon::SINIF})
+            kayitlar[i][c] = kayitlar[0][c];
     std::string out = store::baslik_satiri();
     for (const auto& k : kayitlar) store::csv_satir_ekle(out, k);
     std::ofstream(dosya, std::ios::binary) << out;

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "store/tarih.h"
+
 namespace io {
 
 std::string tarih_metni(const ZamanDamgasi& z) {
@@ -80,6 +82,9 @@ void Tablo::ayir(std::size_t hucreler, std::size_t metin_baytlari) {
 namespace bicim {
 namespace {
 
+using store::gecerli_tarih;
+using store::rakamlar;
+
 // Days since 1970-01-01 of a Gregorian date, and back (H. Hinnant's algorithms).
 long long gun_sayisi(long long y, unsigned m, unsigned d) {
     y -= m <= 2;
@@ -112,25 +117,7 @@ bool basliyor(std::string_view s, std::size_t i, std::string_view onek) {
     return true;
 }
 
-bool rakamlar(std::string_view s, std::size_t i, std::size_t n, int& deger) {
-    if (i + n > s.size()) return false;
-    deger = 0;
-    for (std::size_t k = i; k < i + n; ++k) {
-        if (s[k] < '0' || s[k] > '9') return false;
-        deger = deger * 10 + (s[k] - '0');
-    }
-    return true;
-}
-
 }  // namespace
-
-bool gecerli_tarih(int yil, int ay, int gun) {
-    if (yil < 1 || yil > 9999 || ay < 1 || ay > 12 || gun < 1) return false;
-    static constexpr int gunler[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    bool artik = (yil % 4 == 0 && yil % 100 != 0) || yil % 400 == 0;
-    int son = gunler[ay - 1] + (ay == 2 && artik ? 1 : 0);
-    return gun <= son;
-}
 
 Tur yerlesik(int id) {
     if ((id >= 14 && id <= 17) || id == 22 || (id >= 27 && id <= 31) || (id >= 34 && id <= 36) ||

@@ -101,8 +101,6 @@ std::string saat_metni(double seri);
 // others in their shortest exact form ("12.5").
 std::string sayi_metni(double d);
 
-bool gecerli_tarih(int yil, int ay, int gun);
-
 }  // namespace bicim
 
 // The module's entry point, looked up by this name after loading.

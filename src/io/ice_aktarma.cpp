@@ -8,60 +8,14 @@
 
 #include "store/depo.h"
 #include "store/dosya.h"
+#include "store/tarih.h"
 #include "text/text.h"
 
 namespace io {
 namespace {
 
-constexpr std::size_t OGRENCI_NO = 0, ADI_SOYADI = 1, SINIF = 2, TARIH = 3;
-
-bool rakam(char c) { return c >= '0' && c <= '9'; }
-
-// Day: 01-31, 1-9, or a space and 1-9.
-bool gun_oku(std::string_view s, std::size_t& i, int& g) {
-    if (i + 1 < s.size() && s[i] == ' ' && s[i + 1] >= '1' && s[i + 1] <= '9') {
-        g = s[i + 1] - '0';
-        i += 2;
-        return true;
-    }
-    if (i + 1 < s.size() && rakam(s[i]) && rakam(s[i + 1])) {
-        g = (s[i] - '0') * 10 + (s[i + 1] - '0');
-        i += 2;
-        return g >= 1 && g <= 31;
-    }
-    if (i < s.size() && s[i] >= '1' && s[i] <= '9') {
-        g = s[i] - '0';
-        i += 1;
-        return true;
-    }
-    return false;
-}
-
-// Month: 01-12 or 1-9.
-bool ay_oku(std::string_view s, std::size_t& i, int& a) {
-    if (i + 1 < s.size() && rakam(s[i]) && rakam(s[i + 1])) {
-        a = (s[i] - '0') * 10 + (s[i + 1] - '0');
-        i += 2;
-        return a >= 1 && a <= 12;
-    }
-    if (i < s.size() && s[i] >= '1' && s[i] <= '9') {
-        a = s[i] - '0';
-        i += 1;
-        return true;
-    }
-    return false;
-}
-
-bool yil_oku(std::string_view s, std::size_t& i, int& y) {
-    if (i + 4 > s.size()) return false;
-    y = 0;
-    for (std::size_t k = i; k < i + 4; ++k) {
-        if (!rakam(s[k])) return false;
-        y = y * 10 + (s[k] - '0');
-    }
-    i += 4;
-    return true;
-}
+namespace kolon = store::kolon;
+using store::ICE_AKTARILANLAR;
 
 bool ayrac(std::string_view s, std::size_t& i, char c) {
     if (i >= s.size() || s[i] != c) return false;
@@ -69,39 +23,17 @@ bool ayrac(std::string_view s, std::size_t& i, char c) {
     return true;
 }
 
-struct Gun {
-    int gun, ay, yil;
-};
-
-std::optional<Gun> gun_ay_yil(std::string_view s, char c) {
-    Gun g{};
-    std::size_t i = 0;
-    if (gun_oku(s, i, g.gun) && ayrac(s, i, c) && ay_oku(s, i, g.ay) && ayrac(s, i, c) &&
-        yil_oku(s, i, g.yil) && i == s.size())
-        return g;
-    return std::nullopt;
-}
-
-std::optional<Gun> yil_ay_gun(std::string_view s) {
-    Gun g{};
-    std::size_t i = 0;
-    if (yil_oku(s, i, g.yil) && ayrac(s, i, '-') && ay_oku(s, i, g.ay) && ayrac(s, i, '-') &&
-        gun_oku(s, i, g.gun) && i == s.size())
-        return g;
-    return std::nullopt;
-}
-
 // A time of day as spreadsheet programs write it after a date: 10:00,
 // 9:05:30, 10:00:00.000.
 bool saat_mi(std::string_view s) {
     std::size_t i = 0;
+    int v = 0;
     auto iki_hane = [&](int sinir) {
-        if (i + 2 > s.size() || !rakam(s[i]) || !rakam(s[i + 1])) return false;
-        int v = (s[i] - '0') * 10 + (s[i + 1] - '0');
+        if (!store::rakamlar(s, i, 2, v)) return false;
         i += 2;
         return v <= sinir;
     };
-    if (i < s.size() && rakam(s[i]) && (i + 1 >= s.size() || !rakam(s[i + 1]))) {
+    if (store::rakamlar(s, i, 1, v) && !store::rakamlar(s, i + 1, 1, v)) {
         ++i;  // a one-digit hour
     } else if (!iki_hane(23)) {
         return false;
@@ -110,24 +42,17 @@ bool saat_mi(std::string_view s) {
     if (i < s.size() && ayrac(s, i, ':') && !iki_hane(59)) return false;
     if (i < s.size() && ayrac(s, i, '.')) {
         if (i >= s.size()) return false;
-        while (i < s.size() && rakam(s[i])) ++i;
+        while (store::rakamlar(s, i, 1, v)) ++i;
     }
     return i == s.size();
 }
 
-std::optional<Gun> metin_tarihi(std::string_view s) {
-    std::optional<Gun> g = gun_ay_yil(s, '-');
-    if (!g) g = gun_ay_yil(s, '.');
-    if (!g) g = yil_ay_gun(s);
-    if (!g) g = gun_ay_yil(s, '/');
-    if (g && !bicim::gecerli_tarih(g->yil, g->ay, g->gun)) g.reset();
+std::optional<store::Tarih> metin_tarihi(std::string_view s) {
+    std::optional<store::Tarih> g = store::gun_ay_yil(s, '-');
+    if (!g) g = store::gun_ay_yil(s, '.');
+    if (!g) g = store::yil_ay_gun(s, '-');
+    if (!g) g = store::gun_ay_yil(s, '/');
     return g;
-}
-
-std::string kayit_tarihi(int gun, int ay, int yil) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", gun, ay, yil);
-    return buf;
 }
 
 // Does the cell text lower-case to `hedef`? Only texts whose first letter
@@ -186,10 +111,11 @@ std::string temizle_hucre(const Hucre& deger) {
 }
 
 std::optional<std::string> tarih_oku(const Hucre& deger) {
-    if (deger.tur == Hucre::Tur::tarih) return kayit_tarihi(deger.gun, deger.ay, deger.yil);
+    if (deger.tur == Hucre::Tur::tarih)
+        return store::tarih_metni(store::Tarih{deger.yil, deger.ay, deger.gun});
     if (deger.tur != Hucre::Tur::metin) return std::nullopt;
     std::string s = text::trim(deger.metin);
-    std::optional<Gun> g = metin_tarihi(s);
+    std::optional<store::Tarih> g = metin_tarihi(s);
     // A date with its time of day, after blanks or a "T": the date counts.
     if (auto ayrac = s.find_last_of(" T"); !g && ayrac != std::string::npos && ayrac > 0 &&
                                            saat_mi(std::string_view(s).substr(ayrac + 1))) {
@@ -198,7 +124,7 @@ std::optional<std::string> tarih_oku(const Hucre& deger) {
         g = metin_tarihi(tarih);
     }
     if (!g) return std::nullopt;
-    return kayit_tarihi(g->gun, g->ay, g->yil);
+    return store::tarih_metni(*g);
 }
 
 std::string tarih_normalize(const Hucre& deger, const std::function<std::string()>& bugun) {
@@ -218,17 +144,15 @@ KolonHaritasi kolon_haritasi_coz(const std::vector<std::string>& kolonlar) {
         gevsek_adlar.push_back(normalize_noktasiz_i(k));
     }
     auto coz = [&](std::size_t t, const std::vector<std::string>& ad_listesi,
-                   std::string (*norm)(std::string_view),
-                   std::initializer_list<std::string_view> soyadlar) {
+                   std::string_view hedef, std::initializer_list<std::string_view> soyadlar) {
         Kaynak k;
-        const std::string hedef = norm(GEREKLI_KOLONLAR[t]);
         for (std::size_t i = 0; i < ad_listesi.size(); ++i)
             if (ad_listesi[i] == hedef) {
                 k.tur = Kaynak::Tur::kolon;
                 k.kolon = i;
                 return k;
             }
-        if (t == ADI_SOYADI) {
+        if (ICE_AKTARILANLAR[t] == kolon::ADI_SOYADI) {
             std::optional<std::size_t> ad, soyad;
             for (std::size_t i = 0; i < ad_listesi.size(); ++i) {
                 const std::string& a = ad_listesi[i];
@@ -249,9 +173,10 @@ KolonHaritasi kolon_haritasi_coz(const std::vector<std::string>& kolonlar) {
     KolonHaritasi h;
     for (std::size_t t = 0; t < GEREKLI_KOLONLAR.size(); ++t) {
         Kaynak& k = h.hedefler[t];
-        k = coz(t, adlar, normalize, {"soyad"});
+        k = coz(t, adlar, store::KOLONLAR[ICE_AKTARILANLAR[t]].ad, {"soyad"});
         if (k.tur == Kaynak::Tur::yok)
-            k = coz(t, gevsek_adlar, normalize_noktasiz_i, {"soyad", "soyadi"});
+            k = coz(t, gevsek_adlar, normalize_noktasiz_i(GEREKLI_KOLONLAR[t]),
+                    {"soyad", "soyadi"});
         if (k.tur == Kaynak::Tur::birlesik)
             h.eksik_kolonlar.emplace_back(BIRLESIK_AD_NOTU);
         else if (k.tur == Kaynak::Tur::yok)
@@ -266,48 +191,50 @@ Aktarim satirlari_aktar(const Tablo& tablo, const KolonHaritasi& harita,
     Aktarim a;
     const std::size_t n = tablo.satir_sayisi();
     a.yeni_satirlar.reserve(tablo.metin_baytlari() + n * 52);
-    store::Kayit kayit(11);
+    store::Kayit kayit(kolon::SAYI);
     for (std::size_t r = 0; r < n; ++r) {
-        auto ham = [&](std::size_t t) -> Hucre {
+        // Every imported field but the date, which is read only for rows kept.
+        const Kaynak* tarih = nullptr;
+        for (std::size_t t = 0; t < ICE_AKTARILANLAR.size(); ++t) {
             const Kaynak& k = harita.hedefler[t];
-            return k.tur == Kaynak::Tur::kolon ? tablo.hucre(r, k.kolon) : Hucre();
-        };
-        std::array<std::string, 10> v;
-        for (std::size_t t = 0; t < v.size(); ++t) {
-            if (t == TARIH) continue;
-            const Kaynak& k = harita.hedefler[t];
-            if (k.tur == Kaynak::Tur::birlesik) {
+            std::string& alan = kayit[ICE_AKTARILANLAR[t]];
+            if (ICE_AKTARILANLAR[t] == kolon::TARIH) {
+                tarih = &k;
+            } else if (k.tur == Kaynak::Tur::birlesik) {
                 std::string ad_soyad(tablo.hucre(r, k.ad_col).metin);
                 ad_soyad += ' ';
                 ad_soyad += tablo.hucre(r, k.soyad_col).metin;
-                v[t] = text::trim(ad_soyad);
+                alan = text::trim(ad_soyad);
             } else {
-                v[t] = temizle_hucre(ham(t));
+                alan = k.tur == Kaynak::Tur::kolon ? temizle_hucre(tablo.hucre(r, k.kolon))
+                                                   : std::string();
             }
         }
-        if ((v[OGRENCI_NO].empty() && v[ADI_SOYADI].empty()) ||
-            (kucuk_harfle_esit(v[OGRENCI_NO], "öğrenci no", {"\xC3\xB6", "\xC3\x96"}) &&
-             kucuk_harfle_esit(v[ADI_SOYADI], "adı soyadı", {"a", "A"}))) {
+        const std::string& no = kayit[kolon::OGRENCI_NO];
+        const std::string& ad = kayit[kolon::ADI_SOYADI];
+        if ((no.empty() && ad.empty()) ||
+            (kucuk_harfle_esit(no, "öğrenci no", {"\xC3\xB6", "\xC3\x96"}) &&
+             kucuk_harfle_esit(ad, "adı soyadı", {"a", "A"}))) {
             ++a.hatali;
             continue;
         }
-        const Hucre tarih = ham(TARIH);
-        std::optional<std::string> okunan = tarih_oku(tarih);
+        const Hucre tarih_hucresi =
+            tarih && tarih->tur == Kaynak::Tur::kolon ? tablo.hucre(r, tarih->kolon) : Hucre();
+        std::optional<std::string> okunan = tarih_oku(tarih_hucresi);
         // A date that was given but could not be read gets today's date;
         // the summary counts such rows so that the user can check them.
-        if (!okunan && tarih.tur == Hucre::Tur::metin && !text::trim(tarih.metin).empty())
+        if (!okunan && tarih_hucresi.tur == Hucre::Tur::metin &&
+            !text::trim(tarih_hucresi.metin).empty())
             ++a.tarihi_okunamayan;
-        v[TARIH] = okunan ? *okunan : bugun();
-        ogrenci_dict[v[OGRENCI_NO]] = store::Ogrenci{v[ADI_SOYADI], v[SINIF]};
-        kayit[0] = yeni_id();
-        for (std::size_t t = 0; t < v.size(); ++t) {
-            if (a.yazilamayan_alan.empty() && v[t].size() > store::ALAN_SINIRI &&
-                text::length(v[t]) > store::ALAN_SINIRI)
+        kayit[kolon::TARIH] = okunan ? *okunan : bugun();
+        ogrenci_dict[no] = store::Ogrenci{ad, kayit[kolon::SINIF]};
+        kayit[kolon::ID] = yeni_id();
+        for (store::Kolon c : ICE_AKTARILANLAR)
+            if (a.yazilamayan_alan.empty() && kayit[c].size() > store::ALAN_SINIRI &&
+                text::length(kayit[c]) > store::ALAN_SINIRI)
                 a.yazilamayan_alan = std::to_string(r + 1) + ". satırda " +
                                      std::to_string(store::ALAN_SINIRI) +
                                      " karakterden uzun bir alan var";
-            kayit[t + 1] = std::move(v[t]);
-        }
         store::csv_satir_ekle(a.yeni_satirlar, kayit);
         ++a.eklendi;
     }

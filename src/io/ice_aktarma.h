@@ -11,14 +11,18 @@
 
 #include "io/hucre.h"
 #include "store/csv.h"
+#include "store/kayit.h"
 #include "store/ogrenci.h"
 
 namespace io {
 
-// The ten record columns an import fills, in order (every column but "ID").
-inline constexpr std::array<std::string_view, 10> GEREKLI_KOLONLAR{
-    "Öğrenci No", "Adı Soyadı", "Sınıf",    "Tarih",    "Olay Tipi",
-    "Açıklama",   "İşlem",      "1. Uyarı", "2. Uyarı", "3. Uyarı"};
+// The headings of the columns an import fills, the import's targets, in
+// the order of store::ICE_AKTARILANLAR.
+inline constexpr std::array<std::string_view, store::ICE_AKTARILAN_SAYISI> GEREKLI_KOLONLAR = [] {
+    std::array<std::string_view, store::ICE_AKTARILAN_SAYISI> a{};
+    for (std::size_t t = 0; t < a.size(); ++t) a[t] = store::BASLIK[store::ICE_AKTARILANLAR[t]];
+    return a;
+}();
 
 inline constexpr std::string_view BIRLESIK_AD_NOTU = "Adı Soyadı (Ad+Soyad birleştirildi)";
 
@@ -49,7 +53,7 @@ struct Kaynak {
 };
 
 struct KolonHaritasi {
-    std::array<Kaynak, 10> hedefler;          // in the order of GEREKLI_KOLONLAR
+    std::array<Kaynak, store::ICE_AKTARILAN_SAYISI> hedefler;  // in the order of GEREKLI_KOLONLAR
     std::vector<std::string> eksik_kolonlar;  // the notes for the box, in target order
 };
 

@@ -7,7 +7,6 @@
 #include <uuid/uuid.h>
 
 #include <cerrno>
-#include <ctime>
 
 namespace store {
 namespace fs = std::filesystem;
@@ -39,15 +38,6 @@ fs::path veri_klasoru_belirle(const fs::path& ev, const fs::path& program_klasor
 const std::string& baslik_satiri() {
     static const std::string row = csv_satiri(Kayit(BASLIK.begin(), BASLIK.end()));
     return row;
-}
-
-std::string bugun_metni() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900);
-    return buf;
 }
 
 std::string yeni_uuid() {

@@ -13,12 +13,10 @@
 
 #include "store/csv.h"
 #include "store/dosya.h"
+#include "store/kayit.h"
+#include "store/tarih.h"
 
 namespace store {
-
-inline constexpr std::array<std::string_view, 11> BASLIK{
-    "ID",       "Öğrenci No", "Adı Soyadı", "Sınıf",    "Tarih",   "Olay Tipi",
-    "Açıklama", "İşlem",      "1. Uyarı",   "2. Uyarı", "3. Uyarı"};
 
 inline constexpr std::string_view DOSYA_ISMI = "rudodedi_kayitlari.csv";
 inline constexpr std::string_view LOG_ISMI = "hata_log.txt";
@@ -44,9 +42,6 @@ std::filesystem::path veri_klasoru_belirle(const std::filesystem::path& ev,
 
 // The header row, as written.
 const std::string& baslik_satiri();
-
-// Today's local date in the register's form, 05-03-2024.
-std::string bugun_metni();
 
 // A new random (version 4) UUID, 36 lower-case characters.
 std::string yeni_uuid();

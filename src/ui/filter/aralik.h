@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/main/tarih.h"
+#include "store/tarih.h"
 
 namespace filter {
 
@@ -15,12 +15,12 @@ inline constexpr std::string_view BITIS_HATASI = "Bitiş tarihi formatı hatalı
 
 // The range to apply, or the message of the first entry that is not a date.
 struct Aralik {
-    std::optional<ui::Tarih> baslangic, bitis;
+    std::optional<store::Tarih> baslangic, bitis;
     std::string hata;  // empty when the range is good
 };
 
 // Both texts are trimmed; an empty one is an open end. A start without an
 // end runs up to `bugun`; an end alone never gets a start.
-Aralik araligi_oku(std::string_view bas_metni, std::string_view bit_metni, ui::Tarih bugun);
+Aralik araligi_oku(std::string_view bas_metni, std::string_view bit_metni, store::Tarih bugun);
 
 }  // namespace filter

@@ -23,7 +23,7 @@ void takvimden_al(Pencere& w, const std::string& cal, const std::string& entry) 
 void filtrele_komut(Pencere& w) {
     tk::Interp& tcl = w.p.tcl;
     Aralik a = araligi_oku(tcl.call({w.baslangic_entry, "get"}), tcl.call({w.bitis_entry, "get"}),
-                           ui::bugun());
+                           store::bugun());
     if (!a.hata.empty()) {
         tcl.message_box("error", "Hata", a.hata, "ok", w.p.root);
         return;
@@ -31,7 +31,7 @@ void filtrele_komut(Pencere& w) {
     tcl.call({w.p.arama_entry, "delete", 0, "end"});
     std::string secilen_alan = tcl.call({"winfo", "exists", w.p.arama_alani_combo}) == "1"
                                    ? tcl.call({w.p.arama_alani_combo, "get"})
-                                   : std::string("Adı Soyadı");
+                                   : std::string(ui::VARSAYILAN_ALAN);
     ui::verileri_guncelle(w.p, {}, secilen_alan, a.baslangic, a.bitis);
     tcl.call({"destroy", w.top});
 }

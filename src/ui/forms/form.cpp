@@ -21,9 +21,6 @@ void grid(tk::Interp& tcl, const std::string& w, int row, int col, std::string_v
         {"grid", w, "-row", row, "-column", col, "-sticky", sticky, "-padx", padx, "-pady", pady});
 }
 
-// A widget's key in the map: the last part of its path.
-std::string_view son_ad(std::string_view yol) { return yol.substr(yol.rfind('.') + 1); }
-
 // The common core of both boxes' handlers.
 void diger_degisti(Form& f, std::string_view kutu, std::string_view label, std::string_view entry,
                    const std::optional<std::string>& eski, Secenekler secenekler) {
@@ -165,22 +162,22 @@ std::shared_ptr<Form> form_kur(ui::AnaPencere& p, FormTanimi tanim, Kaydet kayde
         grid(tcl, path, row, 0, "w", 5, pady);
         return path;
     };
-    auto alan_ekle = [&](std::string_view anahtar, std::string_view ad, Tur tur) {
-        f->entries.push_back(FormAlani{std::string(anahtar), f->w(ad), tur});
+    auto alan_ekle = [&](std::string_view ad, Tur tur) {
+        f->entries.push_back(FormAlani{f->w(ad), tur});
     };
 
     struct Satir {
-        std::string_view anahtar, ad, etiket;
+        std::string_view ad, etiket;
         int row;
     };
-    const Satir girisler[] = {{"ogrenci_no", yol::ogrenci_no, "Öğrenci No:", 0},
-                              {"adi_soyadi", yol::adi_soyadi, "Adı Soyadı:", 1},
-                              {"sinif", yol::sinif, "Sınıfı:", 2}};
+    const Satir girisler[] = {{yol::ogrenci_no, "Öğrenci No:", 0},
+                              {yol::adi_soyadi, "Adı Soyadı:", 1},
+                              {yol::sinif, "Sınıfı:", 2}};
     for (const auto& s : girisler) {
         etiket(std::string(s.ad) + "_etiket", s.etiket, s.row, 5);
         tcl.call({"ttk::entry", f->w(s.ad), "-width", 40});
         grid(tcl, f->w(s.ad), s.row, 1, "ew", 5, 5);
-        alan_ekle(s.anahtar, s.ad, Tur::entry);
+        alan_ekle(s.ad, Tur::entry);
     }
 
     // A selection box with its other row, hidden until "DİĞER" is chosen.
@@ -190,25 +187,25 @@ std::shared_ptr<Form> form_kur(ui::AnaPencere& p, FormTanimi tanim, Kaydet kayde
         tcl.call({"ttk::combobox", f->w(s.ad), "-state", "readonly", "-width", 37, "-values",
                   liste(secenekler)});
         grid(tcl, f->w(s.ad), s.row, 1, "ew", 5, 5);
-        alan_ekle(s.anahtar, s.ad, Tur::secim);
+        alan_ekle(s.ad, Tur::secim);
         etiket(label, "Diğer (açıklayın):", s.row + 1, 2);
         tcl.call({"ttk::entry", f->w(entry), "-width", 40});
         grid(tcl, f->w(entry), s.row + 1, 1, "ew", 5, 2);
         tcl.call({"grid", "remove", f->w(label), f->w(entry)});
         if (map_icinde) {
-            alan_ekle(son_ad(label), label, Tur::etiket);
-            alan_ekle(son_ad(entry), entry, Tur::entry);
+            alan_ekle(label, Tur::etiket);
+            alan_ekle(entry, Tur::entry);
         }
     };
-    secim({"olay_tipi", yol::olay_tipi, "Olay Tipi:", 3}, olay_tipi_secenekler,
-          yol::diger_olay_label, yol::diger_olay_entry, true);
-    secim({"islem", yol::islem, "Uygulanan İşlem:", 5}, islem_secenekler, yol::diger_islem_label,
+    secim({yol::olay_tipi, "Olay Tipi:", 3}, olay_tipi_secenekler, yol::diger_olay_label,
+          yol::diger_olay_entry, true);
+    secim({yol::islem, "Uygulanan İşlem:", 5}, islem_secenekler, yol::diger_islem_label,
           yol::diger_islem_entry, f->tanim.islem_digeri_temizlenir);
 
     etiket(".cerceve.aciklama_etiket", "Açıklama/Detay:", 7, 5);
     tcl.call({"text", f->w(yol::aciklama), "-height", 4, "-width", 40});
     grid(tcl, f->w(yol::aciklama), 7, 1, "ew", 5, 5);
-    alan_ekle("aciklama", yol::aciklama, Tur::metin);
+    alan_ekle(yol::aciklama, Tur::metin);
 
     for (std::size_t i = 0; i < 3; ++i) {
         f->uyari_degiskenleri[i] = "::rd::uyari" + std::to_string(n) + "_" + std::to_string(i + 1);

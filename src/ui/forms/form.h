@@ -37,7 +37,6 @@ inline constexpr std::string_view kaydet = ".cerceve.form_buton_cercevesi.kaydet
 enum class Tur { entry, secim, metin, etiket };
 
 struct FormAlani {
-    std::string anahtar;
     std::string yol;
     Tur tur;
 };

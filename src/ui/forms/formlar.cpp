@@ -27,7 +27,7 @@ void kayit_ekle_kapat(Form& f) {
     if (!p.depo.kayit_ekle_veritabani(y.ogrenci_no, y.adi_soyadi, y.sinif, y.olay_tipi, y.aciklama,
                                       y.islem))
         return;
-    ui::verileri_guncelle(p, {}, "Adı Soyadı");
+    ui::verileri_guncelle(p, {}, ui::VARSAYILAN_ALAN);
     f.kapat();
 }
 
@@ -40,7 +40,7 @@ void kaydet_guncelle_kapat(Form& f, const store::Kayit& eski_kayit) {
     // A failed read looks like an empty register: writing it back would
     // wipe the file. The read has already told the user.
     if (okuma.basarisiz) return;
-    if (!kaydi_degistir(okuma.kayitlar, alan(eski_kayit, ID), yeni_kayit)) {
+    if (!kaydi_degistir(okuma.kayitlar, alan(eski_kayit, kolon::ID), yeni_kayit)) {
         p.tcl.message_box("warning", "Kayıt Bulunamadı",
                           "Düzenlenen kayıt artık kayıt dosyasında yok. Değişiklikler "
                           "kaydedilmedi.",
@@ -81,8 +81,8 @@ void kayit_duzenle_penceresi(ui::AnaPencere& p) {
                      .baslik = "KUVRA RUDODEDI - Kayıt Düzenle",
                      .kaydet_metni = "Güncelle ve Kaydet",
                      .islem_digeri_temizlenir = true,
-                     .eski_olay_tipi = alan(eski_kayit, OLAY_TIPI),
-                     .eski_islem = alan(eski_kayit, ISLEM)};
+                     .eski_olay_tipi = alan(eski_kayit, kolon::OLAY_TIPI),
+                     .eski_islem = alan(eski_kayit, kolon::ISLEM)};
     auto f = form_kur(p, std::move(tanim),
                       [eski_kayit](Form& form) { kaydet_guncelle_kapat(form, eski_kayit); });
     f->yaz(yol::ogrenci_no, o.ogrenci_no);

@@ -33,17 +33,17 @@ YeniKayit yeni_kayit_degerleri(const FormDegerleri& d) {
 
 store::Kayit duzenlenmis_kayit(const store::Kayit& eski_kayit, const FormDegerleri& d) {
     YeniKayit y = yeni_kayit_degerleri(d);
-    return store::Kayit{alan(eski_kayit, ID),
+    return store::Kayit{alan(eski_kayit, kolon::ID),
                         y.ogrenci_no,
                         y.adi_soyadi,
                         y.sinif,
-                        alan(eski_kayit, TARIH),
+                        alan(eski_kayit, kolon::TARIH),
                         y.olay_tipi,
                         y.aciklama,
                         y.islem,
-                        d.uyari_dokunuldu[0] ? y.u1 : alan(eski_kayit, UYARI1),
-                        d.uyari_dokunuldu[1] ? y.u2 : alan(eski_kayit, UYARI1 + 1),
-                        d.uyari_dokunuldu[2] ? y.u3 : alan(eski_kayit, UYARI1 + 2)};
+                        d.uyari_dokunuldu[0] ? y.u1 : alan(eski_kayit, kolon::UYARI1),
+                        d.uyari_dokunuldu[1] ? y.u2 : alan(eski_kayit, kolon::UYARI2),
+                        d.uyari_dokunuldu[2] ? y.u3 : alan(eski_kayit, kolon::UYARI3)};
 }
 
 std::optional<KayitEngeli> kayit_engeli(const YeniKayit& y) {
@@ -68,12 +68,12 @@ std::optional<KayitEngeli> kayit_engeli(const YeniKayit& y) {
 
 OnDegerler duzenleme_on_degerleri(const store::Kayit& eski_kayit) {
     OnDegerler o;
-    o.ogrenci_no = alan(eski_kayit, OGRENCI_NO);
-    o.adi_soyadi = alan(eski_kayit, ADI_SOYADI);
-    o.sinif = alan(eski_kayit, SINIF);
-    o.aciklama = alan(eski_kayit, ACIKLAMA);
-    std::string olay = alan(eski_kayit, OLAY_TIPI);
-    std::string islem = alan(eski_kayit, ISLEM);
+    o.ogrenci_no = alan(eski_kayit, kolon::OGRENCI_NO);
+    o.adi_soyadi = alan(eski_kayit, kolon::ADI_SOYADI);
+    o.sinif = alan(eski_kayit, kolon::SINIF);
+    o.aciklama = alan(eski_kayit, kolon::ACIKLAMA);
+    std::string olay = alan(eski_kayit, kolon::OLAY_TIPI);
+    std::string islem = alan(eski_kayit, kolon::ISLEM);
     auto kutu = [](const std::string& eski, Secenekler secenekler, std::string& secim, bool& acik,
                    std::string& diger) {
         if (eski.empty()) return;  // the box stays empty and saves empty
@@ -83,7 +83,7 @@ OnDegerler duzenleme_on_degerleri(const store::Kayit& eski_kayit) {
     };
     kutu(olay, olay_tipi_secenekler, o.olay_tipi, o.olay_diger_acik, o.diger_olay);
     kutu(islem, islem_secenekler, o.islem, o.islem_diger_acik, o.diger_islem);
-    for (std::size_t i = 0; i < 3; ++i) o.uyarilar[i] = alan(eski_kayit, UYARI1 + i) == "1";
+    for (std::size_t i = 0; i < 3; ++i) o.uyarilar[i] = alan(eski_kayit, kolon::UYARI1 + i) == "1";
     return o;
 }
 
@@ -95,7 +95,7 @@ std::optional<std::string> digere_donen(std::string_view eski_deger, Secenekler 
 bool kaydi_degistir(std::vector<store::Kayit>& kayitlar, std::string_view id,
                     const store::Kayit& yeni) {
     for (auto& k : kayitlar) {
-        if (alan(k, ID) == id) {
+        if (alan(k, kolon::ID) == id) {
             k = yeni;
             return true;
         }
@@ -106,7 +106,7 @@ bool kaydi_degistir(std::vector<store::Kayit>& kayitlar, std::string_view id,
 std::set<std::string> silinecek_idler(const std::vector<store::Kayit>& secili_satirlar) {
     std::set<std::string> idler;
     for (const auto& satir : secili_satirlar)
-        if (!satir.empty()) idler.insert(satir[ID]);
+        if (!satir.empty()) idler.insert(satir[kolon::ID]);
     return idler;
 }
 
@@ -115,7 +115,7 @@ std::vector<store::Kayit> kalan_kayitlar(const std::vector<store::Kayit>& kayitl
     std::vector<store::Kayit> kalan;
     kalan.reserve(kayitlar.size());
     for (const auto& k : kayitlar)
-        if (!silinecek.contains(alan(k, ID))) kalan.push_back(k);
+        if (!silinecek.contains(alan(k, kolon::ID))) kalan.push_back(k);
     return kalan;
 }
 

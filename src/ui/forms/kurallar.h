@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "store/csv.h"
+#include "store/kayit.h"
 #include "store/ogrenci.h"
 
 namespace forms {
@@ -26,9 +27,7 @@ inline constexpr std::array<std::string_view, 5> islem_secenekler{
 
 using Secenekler = std::span<const std::string_view>;
 
-// Record positions behind the form's fields.
-inline constexpr std::size_t ID = 0, OGRENCI_NO = 1, ADI_SOYADI = 2, SINIF = 3, TARIH = 4,
-                             OLAY_TIPI = 5, ACIKLAMA = 6, ISLEM = 7, UYARI1 = 8;
+namespace kolon = store::kolon;
 
 // Exact comparison, no case folding.
 bool secenek_mi(Secenekler secenekler, std::string_view metin);

@@ -51,7 +51,8 @@ void TkKutular::hata(std::string_view baslik, std::string_view metin) {
 }
 
 void verileri_guncelle(AnaPencere& p, std::string_view filtre_anahtar, std::string_view arama_alani,
-                       std::optional<Tarih> baslangic_tarihi, std::optional<Tarih> bitis_tarihi) {
+                       std::optional<store::Tarih> baslangic_tarihi,
+                       std::optional<store::Tarih> bitis_tarihi) {
     tk::Interp& tcl = p.tcl;
     tk::Obj children = tcl.call_obj({p.tree, "children", ""});
     tcl.call({p.tree, "delete", children});
@@ -142,7 +143,7 @@ void AnaPencere::kur() {
     for (auto s : ARAMA_SECENEKLERI) Tcl_ListObjAppendElement(nullptr, secenekler, tk::obj(s));
     tcl.call({"ttk::combobox", arama_alani_combo, "-width", 15, "-state", "readonly", "-values",
               tk::Obj(secenekler)});
-    tcl.call({arama_alani_combo, "set", "Adı Soyadı"});
+    tcl.call({arama_alani_combo, "set", VARSAYILAN_ALAN});
     pack(tcl, arama_alani_combo, "left", 5, 5);
     tcl.call({"ttk::label", ".filtre.anahtar_etiket", "-text", "🔍 Anahtar Kelime:"});
     pack(tcl, ".filtre.anahtar_etiket", "left", 10, 5);

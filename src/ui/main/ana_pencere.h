@@ -11,15 +11,16 @@
 #include <vector>
 
 #include "store/depo.h"
+#include "store/kayit.h"
 #include "store/ogrenci.h"
+#include "store/tarih.h"
 #include "tk/tcl.h"
-#include "ui/main/tarih.h"
+#include "ui/main/liste.h"
 
 namespace ui {
 
-inline constexpr std::array<std::string_view, 3> ARAMA_SECENEKLERI{"Adı Soyadı", "Öğrenci No",
-                                                                   "Olay Tipi"};
-inline constexpr std::array<int, 11> GENISLIKLER{100, 80, 150, 60, 80, 120, 250, 150, 60, 60, 60};
+inline constexpr auto GENISLIKLER =
+    store::her_kolon([](const store::KolonTanimi& k) { return k.genislik; });
 
 // Error boxes of the record store, shown as Tk message boxes over the main window.
 class TkKutular : public store::Kutular {
@@ -69,9 +70,9 @@ struct AnaPencere {
 // Rebuilds `tree` from the register: rows whose field at the searched
 // position holds the keyword and whose date lies in the range, in file order.
 void verileri_guncelle(AnaPencere& p, std::string_view filtre_anahtar = {},
-                       std::string_view arama_alani = "Adı Soyadı",
-                       std::optional<Tarih> baslangic_tarihi = std::nullopt,
-                       std::optional<Tarih> bitis_tarihi = std::nullopt);
+                       std::string_view arama_alani = VARSAYILAN_ALAN,
+                       std::optional<store::Tarih> baslangic_tarihi = std::nullopt,
+                       std::optional<store::Tarih> bitis_tarihi = std::nullopt);
 
 // The keyword filter bound to the entry and the search field box.
 void filtrele_komut(AnaPencere& p);

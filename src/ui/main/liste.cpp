@@ -5,13 +5,14 @@
 namespace ui {
 
 std::size_t arama_index(std::string_view alan) {
-    if (alan == "Öğrenci No") return 1;
-    if (alan == "Olay Tipi") return 5;
-    return 2;
+    for (std::size_t i = 0; i < ARAMA_SECENEKLERI.size(); ++i)
+        if (alan == ARAMA_SECENEKLERI[i]) return ARAMA_KOLONLARI[i];
+    return ARAMA_KOLONLARI[0];
 }
 
 ListeFiltresi::ListeFiltresi(std::string_view filtre_anahtar, std::string_view arama_alani,
-                             std::optional<Tarih> baslangic, std::optional<Tarih> bitis)
+                             std::optional<store::Tarih> baslangic,
+                             std::optional<store::Tarih> bitis)
     : anahtar_(text::search_fold(text::trim(filtre_anahtar))),
       index_(arama_index(arama_alani)),
       bas_(baslangic),
@@ -22,8 +23,9 @@ bool ListeFiltresi::gecer(const store::Kayit& kayit) const {
     std::string_view hucre, tarih;
     if (!anahtar_.empty() && index_ < kayit.size())
         hucre = kucuk = text::search_fold(kayit[index_]);
-    return gecer_hucre(index_ < kayit.size() ? &hucre : nullptr,
-                       kayit.size() > 4 ? &(tarih = kayit[4]) : nullptr);
+    return gecer_hucre(
+        index_ < kayit.size() ? &hucre : nullptr,
+        kayit.size() > store::kolon::TARIH ? &(tarih = kayit[store::kolon::TARIH]) : nullptr);
 }
 
 bool ListeFiltresi::gecer(const store::CsvTablo& t, std::size_t satir,
@@ -37,8 +39,9 @@ bool ListeFiltresi::gecer(const store::CsvTablo& t, std::size_t satir,
         else
             hucre = kucuk = text::search_fold(t.alan(satir, index_));
     }
-    return gecer_hucre(index_ < n ? &hucre : nullptr,
-                       n > 4 ? &(tarih = t.alan(satir, 4)) : nullptr);
+    return gecer_hucre(
+        index_ < n ? &hucre : nullptr,
+        n > store::kolon::TARIH ? &(tarih = t.alan(satir, store::kolon::TARIH)) : nullptr);
 }
 
 bool ListeFiltresi::gecer_hucre(const std::string_view* kucuk_hucre,
@@ -47,7 +50,7 @@ bool ListeFiltresi::gecer_hucre(const std::string_view* kucuk_hucre,
         if (!kucuk_hucre || !text::contains(*kucuk_hucre, anahtar_)) return false;
     }
     if ((bas_ || bit_) && tarih) {
-        auto t = tarih_parse(*tarih);
+        auto t = store::tarih_parse(*tarih);
         if (!t) return true;
         if (bas_ && *t < *bas_) return false;
         if (bit_ && *t > *bit_) return false;

@@ -2,25 +2,33 @@
 // date range. Plain logic, no display needed.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "store/csv.h"
-#include "ui/main/tarih.h"
+#include "store/kayit.h"
+#include "store/tarih.h"
 
 namespace ui {
 
-inline constexpr std::string_view VARSAYILAN_ALAN = "Adı Soyadı";
+// The columns the keyword may search, the first one unless another is chosen.
+inline constexpr std::array<store::Kolon, 3> ARAMA_KOLONLARI{
+    store::kolon::ADI_SOYADI, store::kolon::OGRENCI_NO, store::kolon::OLAY_TIPI};
+inline constexpr std::array<std::string_view, 3> ARAMA_SECENEKLERI{
+    store::BASLIK[ARAMA_KOLONLARI[0]], store::BASLIK[ARAMA_KOLONLARI[1]],
+    store::BASLIK[ARAMA_KOLONLARI[2]]};
+inline constexpr std::string_view VARSAYILAN_ALAN = ARAMA_SECENEKLERI[0];
 
-// The searched position: 1 for "Öğrenci No", 5 for "Olay Tipi", else 2.
+// The searched column: the one the heading names, else the default.
 std::size_t arama_index(std::string_view arama_alani);
 
 class ListeFiltresi {
   public:
     ListeFiltresi(std::string_view filtre_anahtar, std::string_view arama_alani,
-                  std::optional<Tarih> baslangic, std::optional<Tarih> bitis);
+                  std::optional<store::Tarih> baslangic, std::optional<store::Tarih> bitis);
     bool gecer(const store::Kayit& kayit) const;
     // kucuk, when given, holds every row's searched field already folded
     // (text::search_fold).
@@ -37,7 +45,7 @@ class ListeFiltresi {
 
     std::string anahtar_;  // trimmed and folded
     std::size_t index_;
-    std::optional<Tarih> bas_, bit_;
+    std::optional<store::Tarih> bas_, bit_;
 };
 
 }  // namespace ui

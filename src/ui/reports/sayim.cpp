@@ -7,12 +7,14 @@
 
 namespace reports {
 
+namespace kolon = store::kolon;
+
 OlaySayilari olay_sayilari(const std::vector<store::Kayit>& kayitlar) {
     OlaySayilari sayilar;
     std::unordered_map<std::string, std::size_t> yer;
     for (const auto& kayit : kayitlar) {
-        if (kayit.size() < 6) continue;
-        std::string tip = text::trim(kayit[5]);
+        if (kayit.size() <= kolon::OLAY_TIPI) continue;
+        std::string tip = text::trim(kayit[kolon::OLAY_TIPI]);
         auto [it, yeni] = yer.try_emplace(tip, sayilar.size());
         if (yeni)
             sayilar.emplace_back(std::move(tip), 1);
@@ -35,16 +37,15 @@ std::string sayi_etiketi(std::size_t sayi) { return std::to_string(sayi) + " ade
 std::array<std::size_t, 3> uyari_sayilari(const std::vector<store::Kayit>& kayitlar) {
     std::array<std::size_t, 3> sayilar{0, 0, 0};
     for (const auto& kayit : kayitlar) {
-        if (kayit.size() <= 8) continue;
-        for (std::size_t i = 0; i < 3; ++i)
-            if (8 + i < kayit.size() && kayit[8 + i] == "1") ++sayilar[i];
+        for (std::size_t i = 0; i < sayilar.size(); ++i)
+            if (kolon::UYARI1 + i < kayit.size() && kayit[kolon::UYARI1 + i] == "1") ++sayilar[i];
     }
     return sayilar;
 }
 
 SeciliOgrenci secili_ogrenci(const std::vector<std::string>& degerler) {
     auto deger = [&](std::size_t i) { return i < degerler.size() ? degerler[i] : std::string(); };
-    return {deger(1), deger(2), deger(3)};
+    return {deger(kolon::OGRENCI_NO), deger(kolon::ADI_SOYADI), deger(kolon::SINIF)};
 }
 
 std::string gecmis_basligi(const SeciliOgrenci& ogrenci) {
@@ -62,7 +63,8 @@ std::vector<store::Kayit> ogrenci_kayitlari(const std::vector<store::Kayit>& kay
                                             std::string_view ogr_no) {
     std::vector<store::Kayit> secilen;
     for (const auto& kayit : kayitlar)
-        if (kayit.size() >= 2 && kayit[1] == ogr_no) secilen.push_back(kayit);
+        if (kayit.size() > kolon::OGRENCI_NO && kayit[kolon::OGRENCI_NO] == ogr_no)
+            secilen.push_back(kayit);
     return secilen;
 }
 

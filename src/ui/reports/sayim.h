@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "store/csv.h"
+#include "store/kayit.h"
 
 namespace reports {
 
@@ -19,8 +20,8 @@ enum class GecmisCagiran { rapor_penceresi, baglam_menusu };
 // Event type and its number of records.
 using OlaySayilari = std::vector<std::pair<std::string, std::size_t>>;
 
-// Counts by the trimmed event type (field 5), in the order each type first
-// occurs; records with fewer than six fields are left out.
+// Counts by the trimmed event type, in the order each type first occurs;
+// records too short to have one are left out.
 OlaySayilari olay_sayilari(const std::vector<store::Kayit>& kayitlar);
 
 // The summary's rows: largest count first, ties in first-occurrence order.
@@ -30,9 +31,11 @@ OlaySayilari rapor_satirlari(OlaySayilari sayilar);
 std::string tip_etiketi(std::string_view tip);
 std::string sayi_etiketi(std::size_t sayi);
 
-inline constexpr std::array<std::string_view, 3> UYARI_ADLARI{"1. Uyarı", "2. Uyarı", "3. Uyarı"};
+inline constexpr std::array<std::string_view, 3> UYARI_ADLARI{store::BASLIK[store::kolon::UYARI1],
+                                                              store::BASLIK[store::kolon::UYARI2],
+                                                              store::BASLIK[store::kolon::UYARI3]};
 
-// How many records hold exactly "1" in fields 8, 9 and 10.
+// How many records hold exactly "1" in each warning field.
 std::array<std::size_t, 3> uyari_sayilari(const std::vector<store::Kayit>& kayitlar);
 
 // The selected row's student, from the row's values; a missing value is empty.
@@ -45,7 +48,7 @@ SeciliOgrenci secili_ogrenci(const std::vector<std::string>& degerler);
 std::string gecmis_basligi(const SeciliOgrenci& ogrenci);
 std::string gecmis_pencere_basligi(GecmisCagiran cagiran, std::string_view ogr_no);
 
-// Records of at least two fields whose student number is exactly ogr_no (no
+// Records with a student number field whose student number is exactly ogr_no (no
 // trimming, case counts), in file order.
 std::vector<store::Kayit> ogrenci_kayitlari(const std::vector<store::Kayit>& kayitlar,
                                             std::string_view ogr_no);

@@ -10,7 +10,7 @@
 namespace rdtest {
 namespace {
 
-std::string text_of(ui::Tarih d) {
+std::string text_of(store::Tarih d) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", d.gun, d.ay, d.yil);
     return buf;
@@ -180,7 +180,7 @@ TEST_F(FilterWindow, TarihiAlTakesTheCalendarsDay) {
 
     type_into(entry, "yazi 1");
     press(top + ".baslangic_al");
-    EXPECT_EQ(get(entry), text_of(ui::bugun()));
+    EXPECT_EQ(get(entry), text_of(store::bugun()));
 
     // A day picked with the pointer.
     std::string fifteenth;
@@ -196,14 +196,14 @@ TEST_F(FilterWindow, TarihiAlTakesTheCalendarsDay) {
     t().call({"event", "generate", cal, "<ButtonRelease-1>", "-x", x, "-y", y});
     t().call({"update"});
     press(top + ".baslangic_al");
-    ui::Tarih d = ui::bugun();
+    store::Tarih d = store::bugun();
     d.gun = 15;
     EXPECT_EQ(get(entry), text_of(d));
-    EXPECT_EQ(ui::tarih_parse(get(entry)), d);
+    EXPECT_EQ(store::tarih_parse(get(entry)), d);
 
     // The end's button fills the end's entry only.
     press(top + ".bitis_al");
-    EXPECT_EQ(get(top + ".bitis_entry"), text_of(ui::bugun()));
+    EXPECT_EQ(get(top + ".bitis_entry"), text_of(store::bugun()));
     EXPECT_EQ(get(entry), text_of(d));
 }
 
@@ -223,7 +223,7 @@ TEST_F(FilterWindow, TemizleEmptiesBothEntriesAndNothingElse) {
 }
 
 TEST_F(FilterWindow, ApplyShowsTheRangeEmptiesTheKeywordAndCloses) {
-    const std::string today = text_of(ui::bugun());
+    const std::string today = text_of(store::bugun());
     const std::string content = register_text({
         dated("subat29", "29-02-2024"),
         dated("mart1", "01-03-2024"),

@@ -7,7 +7,7 @@
 
 namespace {
 
-using ui::Tarih;
+using store::Tarih;
 
 constexpr Tarih today{2025, 6, 15};
 

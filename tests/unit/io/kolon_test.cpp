@@ -85,6 +85,9 @@ TEST(Normalize, TargetNames) {
                            "acklama",   "islem",   "1uyar", "2uyar", "3uyar"};
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(io::normalize(io::GEREKLI_KOLONLAR[i]), expected[i]);
+    // The schema's import names are its headings as the import normalises them.
+    for (const store::KolonTanimi& k : store::KOLONLAR)
+        EXPECT_EQ(k.ad, k.ice_aktarilir ? io::normalize(k.baslik) : "") << k.baslik;
 }
 
 // The source column of every target (-1 for nothing, -2 for a joined name).

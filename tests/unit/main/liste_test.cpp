@@ -99,7 +99,7 @@ TEST(DateFilter, RangeIncludesBothEndsAndUnreadableDates) {
                                   Kayit{"7", "", ""},
                                   rec("8", "", "", " 5-3-2024"),
                                   rec("9", "", "", "31-02-2024")};
-    auto t = ui::tarih_parse;
+    auto t = store::tarih_parse;
     EXPECT_EQ(passing(rows, ListeFiltresi("", "", t("01-03-2024"), t("31-03-2024"))),
               (std::vector<std::string>{"1", "2", "5", "6", "7", "8", "9"}));
     EXPECT_EQ(passing(rows, ListeFiltresi("", "", std::nullopt, t("29-02-2024"))),
@@ -112,7 +112,7 @@ TEST(DateFilter, KeywordFirst) {
     const std::vector<Kayit> rows{rec("1", "", "Ali", "01-03-2024"),
                                   rec("2", "", "Veli", "01-03-2024"),
                                   rec("3", "", "Ali", "01-05-2024")};
-    auto t = ui::tarih_parse;
+    auto t = store::tarih_parse;
     EXPECT_EQ(passing(rows, ListeFiltresi("ali", "", t("01-03-2024"), t("31-03-2024"))),
               (std::vector<std::string>{"1"}));
 }

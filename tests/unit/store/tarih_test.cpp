@@ -1,10 +1,10 @@
-#include "ui/main/tarih.h"
+#include "store/tarih.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using ui::Tarih;
+using store::Tarih;
 
 TEST(TarihParse, Accepted) {
     const std::pair<const char*, Tarih> cases[] = {
@@ -13,7 +13,7 @@ TEST(TarihParse, Accepted) {
         {"29-02-2000", {2000, 2, 29}}, {"30-04-2024", {2024, 4, 30}},
     };
     for (const auto& [in, want] : cases) {
-        auto got = ui::tarih_parse(in);
+        auto got = store::tarih_parse(in);
         ASSERT_TRUE(got) << in;
         EXPECT_EQ(*got, want) << in;
     }
@@ -26,12 +26,12 @@ TEST(TarihParse, Rejected) {
           "31-02-2024", "15-03-2024 ", "15-03-20245", " 05-03-2024", "  5-03-2024", "0-03-2024",
           "5-0-2024",   "05-03-0000",  "1-1-1",       "+5-03-2024",  "05--3-2024",  "٠٥-٠٣-٢٠٢٤",
           "05-03-2024x"})
-        EXPECT_FALSE(ui::tarih_parse(in)) << '"' << in << '"';
+        EXPECT_FALSE(store::tarih_parse(in)) << '"' << in << '"';
 }
 
 TEST(TarihParse, OrdersByCalendar) {
-    EXPECT_LT(*ui::tarih_parse("31-12-2023"), *ui::tarih_parse("1-1-2024"));
-    EXPECT_LT(*ui::tarih_parse("29-02-2024"), *ui::tarih_parse("01-03-2024"));
+    EXPECT_LT(*store::tarih_parse("31-12-2023"), *store::tarih_parse("1-1-2024"));
+    EXPECT_LT(*store::tarih_parse("29-02-2024"), *store::tarih_parse("01-03-2024"));
 }
 
 }  // namespace
