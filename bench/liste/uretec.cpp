@@ -46,10 +46,21 @@ std::vector<store::Kayit> kayitlar_uret(std::size_t n, std::uint32_t tohum) {
                       unsigned(1 + rng() % 12), unsigned(2019 + rng() % 7));
         std::string aciklama = pick(cumleler);
         if (rng() % 3 == 0) aciklama += " " + pick(cumleler);
-        out.push_back({store::yeni_uuid(), std::to_string(100 + rng() % 9000),
-                       pick(adlar) + " " + pick(soyadlar),
-                       std::to_string(9 + rng() % 4) + "-" + std::string(1, char('A' + rng() % 6)),
-                       tarih, pick(tipler), aciklama, pick(islemler), flag(40), flag(15), flag(5)});
+        // Filled in column order, which is the order the generator draws in.
+        namespace kolon = store::kolon;
+        store::Kayit& k = out.emplace_back(kolon::SAYI);
+        k[kolon::ID] = store::yeni_uuid();
+        k[kolon::OGRENCI_NO] = std::to_string(100 + rng() % 9000);
+        k[kolon::ADI_SOYADI] = pick(adlar) + " " + pick(soyadlar);
+        k[kolon::SINIF] =
+            std::to_string(9 + rng() % 4) + "-" + std::string(1, char('A' + rng() % 6));
+        k[kolon::TARIH] = tarih;
+        k[kolon::OLAY_TIPI] = pick(tipler);
+        k[kolon::ACIKLAMA] = std::move(aciklama);
+        k[kolon::ISLEM] = pick(islemler);
+        k[kolon::UYARI1] = flag(40);
+        k[kolon::UYARI2] = flag(15);
+        k[kolon::UYARI3] = flag(5);
     }
     return out;
 }
