@@ -48,7 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const io::Kaynak& k = h.hedefler[t];
         if (k.tur == io::Kaynak::Tur::kolon) {
             FUZZ_CHECK(k.kolon < lines.size());
-            FUZZ_CHECK(io::normalize(lines[k.kolon]) == io::normalize(io::GEREKLI_KOLONLAR[t]));
+            // Matched as it is, or on the second try with ı read as i.
+            const std::string_view hedef = io::GEREKLI_KOLONLAR[t];
+            FUZZ_CHECK(io::normalize(lines[k.kolon]) == io::normalize(hedef) ||
+                       io::normalize_noktasiz_i(lines[k.kolon]) == io::normalize_noktasiz_i(hedef));
         } else {
             ++notes;
             if (k.tur == io::Kaynak::Tur::birlesik)
