@@ -10,8 +10,8 @@
 namespace io::okuyucu {
 namespace {
 
-std::string hata_metni(int kod) {
-    switch (kod) {
+std::string error_text(int code) {
+    switch (code) {
         case FREEXL_FILE_NOT_FOUND:
             return "dosya bulunamadı";
         case FREEXL_INSUFFICIENT_MEMORY:
@@ -28,48 +28,49 @@ std::string hata_metni(int kod) {
         case FREEXL_CRAFTED_FILE:
             return "dosya ağır biçimde bozuk";
         default:
-            return ".xls çalışma kitabı okunamadı (FreeXL hata kodu " + std::to_string(kod) + ")";
+            return ".xls çalışma kitabı okunamadı (FreeXL hata kodu " + std::to_string(code) + ")";
     }
 }
 
-class Kitap {
+class Workbook {
   public:
-    explicit Kitap(const std::string& yol) {
-        int r = freexl_open(yol.c_str(), &h_);
+    explicit Workbook(const std::string& path) {
+        int r = freexl_open(path.c_str(), &handle_);
         if (r != FREEXL_OK) {
-            freexl_close(h_);  // also after a failed open
-            throw std::runtime_error(hata_metni(r));
+            freexl_close(handle_);  // also after a failed open
+            throw std::runtime_error(error_text(r));
         }
     }
-    ~Kitap() { freexl_close(h_); }
-    Kitap(const Kitap&) = delete;
-    Kitap& operator=(const Kitap&) = delete;
-    const void* h() const { return h_; }
+    ~Workbook() { freexl_close(handle_); }
+    Workbook(const Workbook&) = delete;
+    Workbook& operator=(const Workbook&) = delete;
+    const void* handle() const { return handle_; }
 
   private:
-    const void* h_ = nullptr;
+    const void* handle_ = nullptr;
 };
 
-void denetle(int r) {
-    if (r != FREEXL_OK) throw std::runtime_error(hata_metni(r));
+void check(int r) {
+    if (r != FREEXL_OK) throw std::runtime_error(error_text(r));
 }
 
-void hucre(TabloKurucu& k, std::size_t kolon, const FreeXL_CellValue& v) {
+void put_cell(TabloKurucu& builder, std::size_t column, const FreeXL_CellValue& v) {
     switch (v.type) {
         case FREEXL_CELL_INT:
-            return k.yazi(kolon, std::to_string(v.value.int_value));
+            return builder.yazi(column, std::to_string(v.value.int_value));
         case FREEXL_CELL_DOUBLE:
-            return k.yazi(kolon, bicim::sayi_metni(v.value.double_value));
+            return builder.yazi(column, bicim::sayi_metni(v.value.double_value));
         case FREEXL_CELL_TEXT:
         case FREEXL_CELL_SST_TEXT:
         case FREEXL_CELL_TIME:
-            if (v.value.text_value) k.yazi(kolon, v.value.text_value);
+            if (v.value.text_value) builder.yazi(column, v.value.text_value);
             return;
         case FREEXL_CELL_DATE:
         case FREEXL_CELL_DATETIME:
             if (!v.value.text_value) return;
-            if (auto z = bicim::iso_tarih(v.value.text_value)) return k.tarih(kolon, *z);
-            return k.yazi(kolon, v.value.text_value);
+            if (auto stamp = bicim::iso_tarih(v.value.text_value))
+                return builder.tarih(column, *stamp);
+            return builder.yazi(column, v.value.text_value);
         default:  // empty cells; formulas come as empty as well
             return;
     }
@@ -78,28 +79,28 @@ void hucre(TabloKurucu& k, std::size_t kolon, const FreeXL_CellValue& v) {
 }  // namespace
 
 void xls_oku(const std::string& yol, Tablo& tablo) {
-    Kitap kitap(yol);
-    unsigned int parola = 0;
-    if (freexl_get_info(kitap.h(), FREEXL_BIFF_PASSWORD, &parola) == FREEXL_OK &&
-        parola == FREEXL_BIFF_OBFUSCATED)
+    Workbook workbook(yol);
+    unsigned int password = 0;
+    if (freexl_get_info(workbook.handle(), FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK &&
+        password == FREEXL_BIFF_OBFUSCATED)
         throw std::runtime_error("çalışma kitabı parola ile korunuyor");
-    unsigned int sayfalar = 0;
-    denetle(freexl_get_info(kitap.h(), FREEXL_BIFF_SHEET_COUNT, &sayfalar));
-    if (sayfalar == 0) throw std::runtime_error("çalışma kitabında hiç sayfa yok");
-    denetle(freexl_select_active_worksheet(kitap.h(), 0));
-    unsigned int satirlar = 0;
-    unsigned short kolonlar = 0;
-    denetle(freexl_worksheet_dimensions(kitap.h(), &satirlar, &kolonlar));
+    unsigned int sheets = 0;
+    check(freexl_get_info(workbook.handle(), FREEXL_BIFF_SHEET_COUNT, &sheets));
+    if (sheets == 0) throw std::runtime_error("çalışma kitabında hiç sayfa yok");
+    check(freexl_select_active_worksheet(workbook.handle(), 0));
+    unsigned int rows = 0;
+    unsigned short columns = 0;
+    check(freexl_worksheet_dimensions(workbook.handle(), &rows, &columns));
 
-    TabloKurucu kurucu(tablo);
-    for (unsigned int r = 0; r < satirlar; ++r) {
-        kurucu.satir_basla();
-        for (unsigned short c = 0; c < kolonlar; ++c) {
+    TabloKurucu builder(tablo);
+    for (unsigned int r = 0; r < rows; ++r) {
+        builder.satir_basla();
+        for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue v{};
-            denetle(freexl_get_cell_value(kitap.h(), r, c, &v));
-            hucre(kurucu, c, v);
+            check(freexl_get_cell_value(workbook.handle(), r, c, &v));
+            put_cell(builder, c, v);
         }
-        kurucu.satir_bitir();
+        builder.satir_bitir();
     }
 }
 
