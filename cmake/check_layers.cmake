@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a source file under SRC includes a project header of a layer it
 # may not use: cmake -DSRC=<folder> -P check_layers.cmake
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Where `make install` and the Debian package put the program. The program
 # looks for its spreadsheet reader module beside itself and then in
 # ../lib/rudodedi/, so the module goes to lib/rudodedi/ under the prefix;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The register's CSV read: any bytes either fail as a whole or give rows
 // that the writer puts back in a form that reads the same.
 #include "ortak.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The import's column resolution and date normalisation. The input's lines
 // are column names and, each on its own, a date cell's text.
 #include "ortak.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the fuzz targets share: a fault stops the run with the reason, and
 // the import's whole road from a read table to the rows it would append.
 #pragma once

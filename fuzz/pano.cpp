@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clipboard form of a row: read back by its own rules it must give the
 // row's values again, and it must hold no raw control or invisible character.
 #include <fuzzer/FuzzedDataProvider.h>

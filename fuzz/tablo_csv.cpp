@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The import's CSV reader, fed as a .csv file, and the import's road on.
 #include "ortak.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The legacy workbook reader, fed as an .xls file, and the import's road on.
 // The reader runs FreeXL in a child process, where crafted files make the
 // library read out of bounds: that is the failure the child exists to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The workbook reader, fed as an .xlsx file (and as a file without an
 // extension, which the reader settles by content), and the import's road on.
 #include "ortak.h"

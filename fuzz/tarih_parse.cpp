@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one parse of record dates and of the date filter's entries.
 #include "ortak.h"
 

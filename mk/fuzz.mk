@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzing with clang's libFuzzer under AddressSanitizer and
 # UndefinedBehaviorSanitizer, in a build folder of its own.
 #   make fuzz                  each target for FUZZ_SECONDS (default 60)

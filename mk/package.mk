@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Install, Debian package, package test and the user guide's screenshots.
 #   make install [PREFIX=/usr/local] [DESTDIR=]
 #   make package        build-pkg/rudodedi_<version>_<arch>.deb, checked by lintian

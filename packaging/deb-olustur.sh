@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a configured and built tree:
 #   packaging/deb-olustur.sh BUILD_DIR OUT_DIR
 # The tree must have been configured with CMAKE_INSTALL_PREFIX=/usr. Depends

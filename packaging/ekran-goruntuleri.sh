@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Remakes the user guide's screenshots: the program's windows over a demo
 # register, under a virtual X server with a window manager, so that windows
 # show their title bars as on a desktop.

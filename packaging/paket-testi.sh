@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian package on this machine, runs the installed program
 # under a virtual X server with an empty home folder, imports a workbook
 # through the installed reader module, removes the package and checks that

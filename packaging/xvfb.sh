@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=sh
 # The virtual X server of the packaging scripts, which source this file:
 #   . "$here/xvfb.sh"; xvfb_baslat WxHxD TMP_DIR

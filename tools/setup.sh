@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the missing Debian packages of tools/debian-packages.txt and makes
 # sure the locales the tests run under exist.
 set -eu

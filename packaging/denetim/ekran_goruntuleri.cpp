@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user guide's screenshots: builds the program's windows over a demo
 // register, one after the other, and photographs each as the program draws
 // it. Run under an X server with a window manager (packaging/ekran-goruntuleri.sh).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The package check's import: builds the program's main window over the
 // register in $HOME, loads the spreadsheet reader module from where the
 // installed program looks for it, and imports one workbook through the

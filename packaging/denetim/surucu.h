@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the package check and the screenshot driver share: the program's main
 // window built as the program builds it, and stand-ins for the dialogs that
 // would wait for a user.

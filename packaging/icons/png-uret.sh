@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the PNG sizes of the icon from rudodedi.svg (needs librsvg2-bin).
 # The PNGs are kept in the tree, so that a build needs no renderer.
 set -eu

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the toolkit, the data folder, the main window, the event loop.
 #include <pwd.h>
 #include <unistd.h>

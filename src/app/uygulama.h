@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program put together: every button and menu entry of the main window
 // wired to its operation. Used by main and by the drivers that show the
 // program's windows without a user.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record export's copy: the register's bytes and permission bits at a
 // path the user chose.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table an import reads: column names from the first row, then one cell
 // per row and column. Shared by the program and the spreadsheet reader
 // module, which fills it.

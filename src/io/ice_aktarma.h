@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spreadsheet import's logic, apart from its dialog and boxes: reading a
 // table file, matching its columns, and turning its rows into records.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finds and loads the spreadsheet reader module the first time an import
 // needs it. The module is looked for beside the program's file, then in
 // ../lib/rudodedi/ from there; never in the working directory.

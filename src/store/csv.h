@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The register's CSV form: UTF-8, comma separated, double quotes only where
 // a field needs them, CR LF after every row.
 #pragma once

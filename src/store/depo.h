@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record store: the register file, the four operations that read and
 // write it, and the error log.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File operations that never leave a half-written register behind.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The register's columns, defined once: a column's position in a record, and
 // per column its heading, its width in the main list and how the import
 // fills it. Everything else about the columns is derived from KOLONLAR.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The student directory: filled by the import, read by the record forms.
 // It lives in memory only.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Calendar dates: the register's date form, the one parse by which record
 // dates and the date filter's entries are read, and today's date.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Unicode helpers. Every function works on UTF-8 and is independent of the
 // process locale (a Turkish locale must not turn "I" into "ı").
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The thin layer over the Tcl/Tk C API that every window uses.
 //
 // Text crosses between C++ (real UTF-8) and Tcl (its own internal form, where

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turkish texts for Tk's own dialogs (message box buttons, file dialogs),
 // which Tk ships no catalogue for.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Crash safety of the register: a child process runs the store's real
 // operations in a loop (a rewrite with one record changed, a rewrite with
 // records deleted, a single append, the import's bulk append) and is killed

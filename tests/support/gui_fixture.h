@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GUI test helpers: the Tk interpreter, a recording stand-in for Tk's
 // message boxes, and a fixture that builds the real main window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paths the import tests need: the committed fixture files and the build
 // folder, where the spreadsheet reader module lies beside the program.
 #pragma once

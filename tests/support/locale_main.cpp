@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test main that takes the process locale from the environment, as the
 // program does, so that the tests see what a Turkish desktop would.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Without a display the program writes the toolkit's reason alone into the
 # error log, replacing what it held, opens no window and exits with 1.
 set(dir ${CMAKE_CURRENT_BINARY_DIR}/no_display_run)

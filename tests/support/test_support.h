@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test helpers that need no display: temporary folders, files, the
 // register's text, and a recording stand-in for the store's message boxes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes zip packages for the hostile-input tests: small workbooks, and
 // parts that inflate to far more than the package holds.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds a table from a worksheet's rows as a reader meets them: the first
 // row that holds a value names the columns; a column without a name can
 // never be matched, so it is left out; rows that hold no value are no data.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spreadsheet reader module's entry: the program loads it when an import
 // first needs it, so that the program runs where its libraries are missing.
 #include <fcntl.h>

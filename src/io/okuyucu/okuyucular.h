@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The readers inside the spreadsheet module. Each throws std::runtime_error
 // with a text for the user; the module's entry catches everything.
 #pragma once

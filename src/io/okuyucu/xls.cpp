@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Legacy .xls workbooks read with FreeXL: the first sheet, cell by cell.
 #include <freexl.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // .xlsx packages read with orcus's zip archive and SAX parser: the package
 // relationships lead to the workbook, the workbook's to its first sheet, its
 // shared strings and its styles.

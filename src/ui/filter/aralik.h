@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The date filter's reading of its two entries. Plain logic, no display.
 #pragma once
 

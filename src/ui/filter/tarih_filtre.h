@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The date filter window: two calendars and two entries that narrow the main
 // list to a date range.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record form shared by the new and the edit window. What differs
 // between the two windows is given as a FormTanimi.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The new and edit record windows and the delete command.
 #pragma once
 

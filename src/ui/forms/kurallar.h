@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record form's rules, kept apart from Tk: option lists, the "DİĞER"
 // value rule, flags, the edit window's pre-fill, and the changes that edit
 // and delete make to the list of records.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialogs and boxes of the spreadsheet import and the record export
 // over the main window; their logic is in src/io.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: filter row, button row and the record list `tree`.
 #pragma once
 

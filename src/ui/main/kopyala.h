@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clipboard form of one row: its values as a parenthesised list of
 // quoted, escaped texts. Plain logic, no display needed.
 #pragma once

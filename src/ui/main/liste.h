@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which records the main list shows: the keyword test on one field and the
 // date range. Plain logic, no display needed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Row gestures of the record list: click, double-click, right-click with its
 // context menu, Ctrl+A, and the copy of a row to the clipboard.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layout of a bar chart, worked out from measured text sizes so that the
 // title, the axis labels and the (possibly turned) category labels all lie
 // inside the canvas. Plain arithmetic; the Tk side measures and draws.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the reports count and match, in plain C++: the event types, the
 // warnings and a student's records.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the record forms from the main window's buttons with real events.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Broken and hostile files through the real import: the main window's
 // button, the open dialog answered by the test. Whatever the file, the user
 // meets "Dosya Hatası" or a normal import, the program stays, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Record texts made of Tcl, shell and format syntax go through every window
 // of the program as plain text: shown as they are, searched, copied, edited,
 // counted and charted, and never run.

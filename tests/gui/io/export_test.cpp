@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The export through the real main window: the save dialog's settings, the
 // exact copy, and the two error boxes.
 #include <sys/stat.h>

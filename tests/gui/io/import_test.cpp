@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The import through the real main window: its button, the open dialog
 // answered by the test, the boxes in order, the register and the list.
 #include <sys/stat.h>

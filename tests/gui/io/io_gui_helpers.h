@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GUI helpers of the import and export tests: stand-ins for Tk's file
 // dialogs, and the main window with the import and export buttons wired.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the report windows' tests: the main window with the report
 // operations wired as the program wires them, and readers for the windows
 // and the chart canvases.

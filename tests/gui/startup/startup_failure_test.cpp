@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A failure while the main window is filled ends the program after the box
 // "Hata". It destroys the main window, so it has a test program of its own.
 #include "store/dosya.h"

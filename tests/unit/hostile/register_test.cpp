@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Registers that no form writes but a hand, another program or a fault can
 // leave: a line of 10 MB, 100,000 blank lines, a NUL byte, texts of Tcl and
 // format syntax. Each reads as the store promises, and what reads is written

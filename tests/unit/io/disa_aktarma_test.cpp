@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The export's copy: exact bytes, permission bits, and the register never
 // touched when the destination is the register itself.
 #include "io/disa_aktarma.h"

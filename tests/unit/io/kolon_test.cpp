@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Column names: normalisation and the resolution of the ten targets.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table readers on files of real writers, through the loaded module.
 #include <gtest/gtest.h>
 

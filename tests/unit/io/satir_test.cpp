@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rows into records: cleaning, the skip rules, the counts and the student
 // directory.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dates: the import's normalisation and how workbook numbers become dates.
 #include <gtest/gtest.h>
 
