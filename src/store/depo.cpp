@@ -123,7 +123,9 @@ Okuma Depo::verileri_oku() {
 }
 
 Depo::TabloOkuma Depo::verileri_oku_tablo() {
-    return verileri_oku_degistiyse(TabloOkuma{.basarisiz = true});  // nothing to compare with
+    TabloOkuma hic;
+    hic.basarisiz = true;  // nothing to compare with
+    return verileri_oku_degistiyse(hic);
 }
 
 Depo::TabloOkuma Depo::verileri_oku_degistiyse(const TabloOkuma& onceki) {
@@ -162,11 +164,10 @@ bool Depo::tum_verileri_yaz(const std::vector<Kayit>& kayitlar) {
     }
 }
 
-bool Depo::kayit_ekle_veritabani(const std::string& ogrenci_no, const std::string& adi_soyadi,
-                                 const std::string& sinif, const std::string& olay_tipi,
-                                 const std::string& aciklama, const std::string& islem) {
-    Kayit kayit{yeni_uuid(), ogrenci_no, adi_soyadi, sinif, bugun(), olay_tipi,
-                aciklama,    islem,      u1,         u2,    u3};
+bool Depo::kayit_ekle_veritabani(Kayit kayit) {
+    kayit.resize(kolon::SAYI);
+    kayit[kolon::ID] = yeni_uuid();
+    kayit[kolon::TARIH] = bugun();
     try {
         dosyayi_olustur();
         guvenli_yaz(DOSYA_ADI, csv_satiri(kayit), Yazma::ekle);

@@ -62,10 +62,6 @@ class Depo {
     const std::filesystem::path KULLANICI_BELGE;
     const std::filesystem::path DOSYA_ADI;
 
-    // Pending warning flags, written by the next append; they keep their
-    // values between appends.
-    std::string u1, u2, u3;
-
     // Overridable for tests.
     std::function<std::string()> bugun = bugun_metni;
 
@@ -86,9 +82,9 @@ class Depo {
     // Reads the file anew, skipping the parse when nothing changed since onceki.
     TabloOkuma verileri_oku_degistiyse(const TabloOkuma& onceki);
     bool tum_verileri_yaz(const std::vector<Kayit>& kayitlar);
-    bool kayit_ekle_veritabani(const std::string& ogrenci_no, const std::string& adi_soyadi,
-                               const std::string& sinif, const std::string& olay_tipi,
-                               const std::string& aciklama, const std::string& islem);
+    // Appends the record with a new identifier and today's date in their
+    // places (what it holds there is not used), its other texts as they are.
+    bool kayit_ekle_veritabani(Kayit kayit);
 
     // Appends rows already in the register's CSV form (each ending in a line
     // break) as one atomic step, for the import; shows nothing, throws

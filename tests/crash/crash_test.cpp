@@ -176,11 +176,9 @@ std::string state_text(const State& s) {
         } else if (kind == 2) {  // the new record window
             std::uint64_t seq = seed * 1000003 + op;
             Append a = append_fields(seq);
-            depo.u1 = a.u1;
-            depo.u2 = a.u2;
-            depo.u3 = a.u3;
             journal(journal_fd, "A " + std::to_string(seq));
-            if (!depo.kayit_ekle_veritabani(a.no, a.ad, a.sinif, a.tip, a.aciklama, a.islem))
+            if (!depo.kayit_ekle_veritabani(
+                    {"", a.no, a.ad, a.sinif, "", a.tip, a.aciklama, a.islem, a.u1, a.u2, a.u3}))
                 die("kayit_ekle_veritabani failed");
         } else {  // the import: many rows in one append
             // The rows in the register's form, as the import hands them over.

@@ -41,6 +41,22 @@ std::string read_file(const fs::path& p) {
     return ss.str();
 }
 
+store::Kayit new_record(std::string no, std::string ad, std::string sinif, std::string tip,
+                        std::string aciklama, std::string islem, std::string u1, std::string u2,
+                        std::string u3) {
+    return {"",
+            std::move(no),
+            std::move(ad),
+            std::move(sinif),
+            "",
+            std::move(tip),
+            std::move(aciklama),
+            std::move(islem),
+            std::move(u1),
+            std::move(u2),
+            std::move(u3)};
+}
+
 std::string register_text(const std::vector<store::Kayit>& rows) {
     std::string out = store::baslik_satiri();
     for (const auto& r : rows) store::csv_satir_ekle(out, r);

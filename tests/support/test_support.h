@@ -33,6 +33,12 @@ std::string read_file(const fs::path& p);
 // The register's header row followed by the given rows, in the CSV form.
 std::string register_text(const std::vector<store::Kayit>& rows);
 
+// A record for the append: the form's six texts and three flags in their
+// places, identifier and date left to the store.
+store::Kayit new_record(std::string no, std::string ad, std::string sinif, std::string tip,
+                        std::string aciklama, std::string islem, std::string u1 = {},
+                        std::string u2 = {}, std::string u3 = {});
+
 // The error log's content now; empty when there is none.
 std::string log_now();
 

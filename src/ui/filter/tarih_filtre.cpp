@@ -29,11 +29,8 @@ void filtrele_komut(Pencere& w) {
         tcl.message_box("error", "Hata", a.hata, "ok", w.p.root);
         return;
     }
-    tcl.call({w.p.arama_entry, "delete", 0, "end"});
-    std::string secilen_alan = tcl.call({"winfo", "exists", w.p.arama_alani_combo}) == "1"
-                                   ? tcl.call({w.p.arama_alani_combo, "get"})
-                                   : std::string(ui::VARSAYILAN_ALAN);
-    ui::verileri_guncelle(w.p, {}, secilen_alan, a.baslangic, a.bitis);
+    w.p.arama_anahtarini_temizle();
+    ui::verileri_guncelle(w.p, {}, w.p.arama_alani(), a.baslangic, a.bitis);
     tcl.call({"destroy", w.top});
 }
 

@@ -7,27 +7,13 @@
 namespace forms {
 namespace {
 
-// The selected rows of the list, in list order.
-std::vector<tk::Obj> secili_satirlar(ui::AnaPencere& p) {
-    return p.tcl.item_objs(p.tcl.call_obj({p.tree, "selection"}));
-}
-
-store::Kayit satir_degerleri(ui::AnaPencere& p, const tk::Obj& item) {
-    return p.tcl.items(p.tcl.call_obj({p.tree, "item", item, "-values"}));
-}
-
 void kayit_ekle_kapat(Form& f) {
     ui::AnaPencere& p = f.p;
     YeniKayit y = yeni_kayit_degerleri(f.oku());
     if (kayit_engellendi(f, y)) return;  // the window stays open with the input
-    p.depo.u1 = y.u1;
-    p.depo.u2 = y.u2;
-    p.depo.u3 = y.u3;
     // On failure the store has shown and logged it; the typing stays so the
     // user can mend the cause and save again.
-    if (!p.depo.kayit_ekle_veritabani(y.ogrenci_no, y.adi_soyadi, y.sinif, y.olay_tipi, y.aciklama,
-                                      y.islem))
-        return;
+    if (!p.depo.kayit_ekle_veritabani(eklenecek_kayit(y))) return;
     ui::verileri_guncelle(p, {}, ui::VARSAYILAN_ALAN);
     f.kapat();
 }
@@ -69,13 +55,13 @@ void yeni_kayit_penceresi(ui::AnaPencere& p) {
 }
 
 void kayit_duzenle_penceresi(ui::AnaPencere& p) {
-    std::vector<tk::Obj> secili = secili_satirlar(p);
-    if (secili.empty()) {
+    std::optional<store::Kayit> secili = p.ilk_secili_kayit();
+    if (!secili) {
         p.tcl.message_box("warning", "Seçim Yok", "Lütfen düzenlenecek bir kayıt seçin.", "ok",
                           p.root);
         return;
     }
-    store::Kayit eski_kayit = satir_degerleri(p, secili.front());
+    store::Kayit eski_kayit = std::move(*secili);
     OnDegerler o = duzenleme_on_degerleri(eski_kayit);
 
     FormTanimi tanim{.pencere_adi = "duzenle",
@@ -99,18 +85,15 @@ void kayit_duzenle_penceresi(ui::AnaPencere& p) {
 }
 
 void kayit_sil_komut(ui::AnaPencere& p) {
-    std::vector<tk::Obj> secili = secili_satirlar(p);
-    if (secili.empty()) {
+    std::vector<store::Kayit> satirlar = p.secili_kayitlar();
+    if (satirlar.empty()) {
         p.tcl.message_box("warning", "Seçim Yok",
                           "Lütfen silinecek bir veya birden fazla kayıt seçin.", "ok", p.root);
         return;
     }
-    if (p.tcl.message_box("question", "Silme Onayı", silme_sorusu(secili.size()), "yesno",
+    if (p.tcl.message_box("question", "Silme Onayı", silme_sorusu(satirlar.size()), "yesno",
                           p.root) != "yes")
         return;
-    std::vector<store::Kayit> satirlar;
-    satirlar.reserve(secili.size());
-    for (const auto& item : secili) satirlar.push_back(satir_degerleri(p, item));
     std::set<std::string> idler = silinecek_idler(satirlar);
 
     store::Okuma okuma = p.depo.verileri_oku();

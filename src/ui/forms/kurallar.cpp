@@ -32,6 +32,20 @@ YeniKayit yeni_kayit_degerleri(const FormDegerleri& d) {
                      bayrak(d.uyarilar[2])};
 }
 
+store::Kayit eklenecek_kayit(const YeniKayit& y) {
+    store::Kayit k(kolon::SAYI);
+    k[kolon::OGRENCI_NO] = y.ogrenci_no;
+    k[kolon::ADI_SOYADI] = y.adi_soyadi;
+    k[kolon::SINIF] = y.sinif;
+    k[kolon::OLAY_TIPI] = y.olay_tipi;
+    k[kolon::ACIKLAMA] = y.aciklama;
+    k[kolon::ISLEM] = y.islem;
+    k[kolon::UYARI1] = y.u1;
+    k[kolon::UYARI2] = y.u2;
+    k[kolon::UYARI3] = y.u3;
+    return k;
+}
+
 store::Kayit duzenlenmis_kayit(const store::Kayit& eski_kayit, const FormDegerleri& d) {
     YeniKayit y = yeni_kayit_degerleri(d);
     return store::Kayit{alan(eski_kayit, kolon::ID),

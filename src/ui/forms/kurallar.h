@@ -61,6 +61,10 @@ struct YeniKayit {
 };
 YeniKayit yeni_kayit_degerleri(const FormDegerleri& d);
 
+// The record the append writes, eleven texts in their places; identifier
+// and date are left empty for the store to fill.
+store::Kayit eklenecek_kayit(const YeniKayit& y);
+
 // The edited record: eleven texts, identifier and date from the old row. A
 // warning box the user has not touched keeps its old text, also one that is
 // neither "1" nor empty (an imported "x"), which shows unticked.

@@ -85,7 +85,7 @@ void verileri_disa_aktar(ui::AnaPencere& p) {
                     disa_aktarma_dosya_adi(p.depo.bugun())});
     if (dosya_hedefi.empty()) return;
     try {
-        dosya_kopyala(p.depo.DOSYA_ADI, dosya_hedefi);
+        dosya_kopyala(p.kayit_dosyasi(), dosya_hedefi);
     } catch (const KopyaHatasi& e) {
         p.tcl.message_box("error", "Hata",
                           e.bulunamadi

@@ -47,6 +47,27 @@ void fit_width(AnaPencere& p) {
 
 }  // namespace
 
+std::vector<store::Kayit> AnaPencere::secili_kayitlar() {
+    std::vector<store::Kayit> kayitlar;
+    for (const tk::Obj& item : tcl.item_objs(tcl.call_obj({tree, "selection"})))
+        kayitlar.push_back(tcl.items(tcl.call_obj({tree, "item", item, "-values"})));
+    return kayitlar;
+}
+
+std::optional<store::Kayit> AnaPencere::ilk_secili_kayit() {
+    std::vector<tk::Obj> secim = tcl.item_objs(tcl.call_obj({tree, "selection"}));
+    if (secim.empty()) return std::nullopt;
+    return tcl.items(tcl.call_obj({tree, "item", secim.front(), "-values"}));
+}
+
+std::string AnaPencere::arama_alani() {
+    if (tcl.call({"winfo", "exists", arama_alani_combo}) != "1")
+        return std::string(VARSAYILAN_ALAN);
+    return tcl.call({arama_alani_combo, "get"});
+}
+
+void AnaPencere::arama_anahtarini_temizle() { tcl.call({arama_entry, "delete", 0, "end"}); }
+
 void TkKutular::hata(std::string_view baslik, std::string_view metin) {
     tcl_.message_box("error", baslik, metin, "ok", ".");
 }

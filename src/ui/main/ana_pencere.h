@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -66,6 +67,20 @@ struct AnaPencere {
 
     // Builds the window and fills the list with every record.
     void kur();
+
+    // What the other windows use of the main window, besides
+    // verileri_guncelle; its widgets stay its own.
+    // The fields of the selected rows, topmost first.
+    std::vector<store::Kayit> secili_kayitlar();
+    // The topmost selected row's fields; nothing when no row is selected.
+    std::optional<store::Kayit> ilk_secili_kayit();
+    // The search field chosen in the filter row (VARSAYILAN_ALAN before the
+    // row is built).
+    std::string arama_alani();
+    // Empties the keyword entry of the filter row.
+    void arama_anahtarini_temizle();
+    // The register file.
+    const std::filesystem::path& kayit_dosyasi() const { return depo.DOSYA_ADI; }
 };
 
 // Rebuilds `tree` from the register: rows whose field at the searched

@@ -322,11 +322,9 @@ void rapor_goster(ui::AnaPencere& p) {
 
 void ogrenci_gecmisi(ui::AnaPencere& p, GecmisCagiran cagiran) {
     tk::Interp& tcl = p.tcl;
-    std::vector<std::string> secim = tcl.items(tcl.call_obj({p.tree, "selection"}));
-    if (secim.empty()) return;
-    // The selection comes in list order: the first is the topmost row.
-    SeciliOgrenci ogrenci =
-        secili_ogrenci(tcl.items(tcl.call_obj({p.tree, "item", secim.front(), "-values"})));
+    std::optional<store::Kayit> secili = p.ilk_secili_kayit();
+    if (!secili) return;
+    SeciliOgrenci ogrenci = secili_ogrenci(*secili);
     store::Okuma okuma = p.depo.verileri_oku();
     std::vector<store::Kayit> kayitlar = ogrenci_kayitlari(okuma.kayitlar, ogrenci.ogr_no);
 

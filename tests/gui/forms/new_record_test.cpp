@@ -42,7 +42,6 @@ TEST_F(NewRecord, OpensEmptyModalAndRefusesABlankRecord) {
 
     // A name alone is enough.
     type(yol::adi_soyadi, "Ali");
-    depo->u1 = depo->u2 = depo->u3 = "1";  // left over from an earlier append
     save();
     EXPECT_FALSE(exists(top));
     EXPECT_EQ(tcl().call({"grab", "current"}), "");
@@ -97,6 +96,23 @@ TEST_F(NewRecord, FieldLongerThanTheReadLimitIsRefused) {
               "\"Uygulanan İşlem\" alanı 131072 karakterden uzun olamaz. Kayıt yazılmadı.");
     EXPECT_TRUE(exists(top));
     EXPECT_EQ(records().size(), 1u);
+}
+
+TEST_F(NewRecord, EachSaveWritesItsOwnFlags) {
+    open(std::nullopt);
+    open_new();
+    type(yol::adi_soyadi, "Ali");
+    for (std::size_t i = 0; i < 3; ++i) tick(i);
+    save();
+    open_new();  // nothing ticked: the earlier save's flags do not carry over
+    type(yol::adi_soyadi, "Veli");
+    save();
+    std::vector<store::Kayit> rows = records();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ((std::vector<std::string>(rows[0].begin() + store::kolon::UYARI1, rows[0].end())),
+              (std::vector<std::string>{"1", "1", "1"}));
+    EXPECT_EQ((std::vector<std::string>(rows[1].begin() + store::kolon::UYARI1, rows[1].end())),
+              (std::vector<std::string>{"", "", ""}));
 }
 
 TEST_F(NewRecord, TypedValuesAreTrimmedAndFlagsWritten) {

@@ -194,6 +194,8 @@ TEST(YeniKayit, AppendOrderAndFlags) {
     EXPECT_EQ(y.islem, "");
     EXPECT_EQ(y.aciklama, "");
     EXPECT_EQ(y.u1 + "|" + y.u2 + "|" + y.u3, "|1|");
+    EXPECT_EQ(eklenecek_kayit(y),
+              (Kayit{"", "1", "Ad", "S", "", "GEÇ GELME", "", "", "", "1", ""}));
 }
 
 TEST(KaydiDegistir, OnlyTheFirstRecordWithTheIdentifier) {

@@ -89,7 +89,7 @@ TEST_F(HostileRegister, FormatSyntaxInThePathReachesTheLogAsText) {
     const fs::path odd = dir.path() / "%s%n%x%p [exec touch y] $HOME";
     write_file(odd, "bir dosya, klasör değil");
     store::Depo d(odd, boxes);
-    EXPECT_FALSE(d.kayit_ekle_veritabani("1", "a", "b", "c", "d", "e"));
+    EXPECT_FALSE(d.kayit_ekle_veritabani(new_record("1", "a", "b", "c", "d", "e")));
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_NE(boxes.shown[0].message.find(odd.string()), std::string::npos);
     EXPECT_NE(log().find("[DOSYA OLUŞTURMA HATASI] "), std::string::npos);

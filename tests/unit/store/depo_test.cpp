@@ -57,7 +57,7 @@ TEST_F(Store, PlainFileInPlaceOfTheFolderIsKept) {
     EXPECT_TRUE(d.verileri_oku().kayitlar.empty());
     EXPECT_TRUE(boxes.shown.empty());
     // An append meets the creation failure twice: two boxes, two lines, in order.
-    EXPECT_FALSE(d.kayit_ekle_veritabani("1", "a", "b", "c", "d", "e"));
+    EXPECT_FALSE(d.kayit_ekle_veritabani(new_record("1", "a", "b", "c", "d", "e")));
     ASSERT_EQ(titles(),
               (std::vector<std::string>{"Dosya Oluşturma Hatası", "Kayıt Ekleme Hatası"}));
     EXPECT_EQ(boxes.shown[0].log_then, "");
@@ -164,7 +164,7 @@ TEST_F(Store, ReadOnlyRegisterStaysAsItWas) {
     write_file(d.DOSYA_ADI, before);
     ::chmod(d.DOSYA_ADI.c_str(), 0444);
     EXPECT_FALSE(d.tum_verileri_yaz({}));
-    EXPECT_FALSE(d.kayit_ekle_veritabani("1", "", "", "", "", ""));
+    EXPECT_FALSE(d.kayit_ekle_veritabani(new_record("1", "", "", "", "", "")));
     EXPECT_EQ(read_file(d.DOSYA_ADI), before);
     EXPECT_EQ(mode(d.DOSYA_ADI), 0444u);
     ASSERT_EQ(titles(), (std::vector<std::string>{"Yazma Hatası", "Kayıt Ekleme Hatası"}));
@@ -191,7 +191,7 @@ TEST_F(Store, FolderInPlaceOfTheRegister) {
     store::Depo d = depo_at(data);
     fs::create_directory(d.DOSYA_ADI);
     EXPECT_FALSE(d.tum_verileri_yaz({}));
-    EXPECT_FALSE(d.kayit_ekle_veritabani("", "", "", "", "", ""));
+    EXPECT_FALSE(d.kayit_ekle_veritabani(new_record("", "", "", "", "", "")));
     EXPECT_TRUE(fs::is_directory(d.DOSYA_ADI));
     // dosyayi_olustur leaves anything at the path alone, so only the append fails.
     EXPECT_EQ(titles(), (std::vector<std::string>{"Yazma Hatası", "Kayıt Ekleme Hatası"}));
@@ -200,7 +200,8 @@ TEST_F(Store, FolderInPlaceOfTheRegister) {
 TEST_F(Store, AppendCreatesTheFileAndWritesTheRecord) {
     store::Depo d = depo_at(data);
     d.bugun = [] { return "05-03-2024"; };
-    ASSERT_TRUE(d.kayit_ekle_veritabani("12", " Ali ", "9-A", "DİĞER", "a\nb", "UYARI"));
+    ASSERT_TRUE(
+        d.kayit_ekle_veritabani(new_record("12", " Ali ", "9-A", "DİĞER", "a\nb", "UYARI")));
     std::vector<store::Kayit> rows = d.verileri_oku().kayitlar;
     ASSERT_EQ(rows.size(), 1u);
     const store::Kayit& r = rows[0];
@@ -212,23 +213,25 @@ TEST_F(Store, AppendCreatesTheFileAndWritesTheRecord) {
                                           ",12, Ali ,9-A,05-03-2024,DİĞER,\"a\nb\",UYARI,,,\r\n");
 }
 
-TEST_F(Store, PendingFlagsKeepTheirValues) {
+TEST_F(Store, AppendWritesTheRecordsFlagsAndFillsIdentifierAndDate) {
     store::Depo d = depo_at(data);
-    d.u1 = "1";
-    d.u3 = "1";
-    ASSERT_TRUE(d.kayit_ekle_veritabani("1", "", "", "", "", ""));
-    ASSERT_TRUE(d.kayit_ekle_veritabani("2", "", "", "", "", ""));
-    for (const auto& r : d.verileri_oku().kayitlar) {
-        EXPECT_EQ(r[8], "1");
-        EXPECT_EQ(r[9], "");
-        EXPECT_EQ(r[10], "1");
-    }
+    d.bugun = [] { return "05-03-2024"; };
+    ASSERT_TRUE(d.kayit_ekle_veritabani(new_record("1", "", "", "", "", "", "1", "", "1")));
+    // What the record holds at the identifier's and the date's places is not used.
+    ASSERT_TRUE(d.kayit_ekle_veritabani({"eski-id", "2", "", "", "01-01-2000", "", "", "", "1"}));
+    std::vector<store::Kayit> rows = d.verileri_oku().kayitlar;
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NE(rows[0][0], rows[1][0]);
+    EXPECT_EQ(rows[0],
+              (store::Kayit{rows[0][0], "1", "", "", "05-03-2024", "", "", "", "1", "", "1"}));
+    EXPECT_EQ(rows[1],
+              (store::Kayit{rows[1][0], "2", "", "", "05-03-2024", "", "", "", "1", "", ""}));
 }
 
 TEST_F(Store, AppendEndsAnOpenLastRowFirst) {
     store::Depo d = depo_at(data);
     write_file(d.DOSYA_ADI, store::baslik_satiri() + "1,Ali");
-    ASSERT_TRUE(d.kayit_ekle_veritabani("2", "Veli", "", "", "", ""));
+    ASSERT_TRUE(d.kayit_ekle_veritabani(new_record("2", "Veli", "", "", "", "")));
     std::vector<store::Kayit> rows = d.verileri_oku().kayitlar;
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], (store::Kayit{"1", "Ali"}));
@@ -245,7 +248,7 @@ TEST_F(Store, UnwritableLogLeavesTheOperationAfterItsBox) {
     // The append shows its own box naming the log failure, then fails on its own line.
     boxes.shown.clear();
     store::Depo bad = depo_at(dir.path() / "yok" / "klasor");
-    EXPECT_THROW(bad.kayit_ekle_veritabani("", "", "", "", "", ""), store::LogHatasi);
+    EXPECT_THROW(bad.kayit_ekle_veritabani(new_record("", "", "", "", "", "")), store::LogHatasi);
     ASSERT_EQ(titles(),
               (std::vector<std::string>{"Dosya Oluşturma Hatası", "Kayıt Ekleme Hatası"}));
     EXPECT_NE(boxes.shown[1].message.find("hata_log.txt"), std::string::npos);
