@@ -246,12 +246,16 @@ void Interp::bind(std::string_view tag, std::string_view event, const std::strin
 
 std::string Interp::message_box(std::string_view icon, std::string_view title,
                                 std::string_view message, std::string_view type,
-                                std::string_view parent) {
+                                std::string_view parent, std::string_view default_button) {
     std::vector<Word> w{"tk_messageBox", "-icon", icon,    "-title", title,
                         "-message",      message, "-type", type};
     if (!parent.empty()) {
         w.emplace_back("-parent");
         w.emplace_back(parent);
+    }
+    if (!default_button.empty()) {
+        w.emplace_back("-default");
+        w.emplace_back(default_button);
     }
     return call(w);
 }

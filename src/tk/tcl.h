@@ -115,9 +115,11 @@ class Interp {
     void bind(std::string_view tag, std::string_view event, const std::string& cmd,
               std::string_view fields = {}, bool stop = false);
 
-    // A tk_messageBox; returns the answer ("ok", "yes", "no" ...).
+    // A tk_messageBox; returns the answer ("ok", "yes", "no" ...). The
+    // default button is the one Enter presses.
     std::string message_box(std::string_view icon, std::string_view title, std::string_view message,
-                            std::string_view type = "ok", std::string_view parent = {});
+                            std::string_view type = "ok", std::string_view parent = {},
+                            std::string_view default_button = {});
 
     void main_loop();
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ui/main/tek_satir.h"
+
 namespace rdtest {
 
 tk::Interp& tcl() {
@@ -33,6 +35,7 @@ int fake_message_box(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const
         if (opt == "-message") k.message = val;
         if (opt == "-type") k.type = val;
         if (opt == "-parent") k.parent = val;
+        if (opt == "-default") k.default_button = val;
     }
     k.log_then = log_now();
     self->shown.push_back(k);
@@ -76,6 +79,20 @@ std::vector<std::vector<std::string>> MainWindowTest::shown_rows() {
     for (const auto& item : t.item_objs(t.call_obj({pencere->tree, "children", ""})))
         rows.push_back(t.items(t.call_obj({pencere->tree, "item", item, "-values"})));
     return rows;
+}
+
+std::vector<store::Kayit> MainWindowTest::shown_records() {
+    std::vector<store::Kayit> rows;
+    tk::Interp& t = tcl();
+    for (const auto& item : t.item_objs(t.call_obj({pencere->tree, "children", ""})))
+        rows.push_back(ui::satir_kaydi(*pencere, item));
+    return rows;
+}
+
+store::Kayit drawn(const store::Kayit& k) {
+    store::Kayit out;
+    for (const auto& f : k) out.push_back(ui::tek_satir(f));
+    return out;
 }
 
 std::vector<std::string> MainWindowTest::column(std::size_t index) {

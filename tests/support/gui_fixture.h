@@ -17,6 +17,9 @@
 
 namespace rdtest {
 
+// A record as a one-line row draws it.
+store::Kayit drawn(const store::Kayit& k);
+
 // The single Tk interpreter of a GUI test program.
 tk::Interp& tcl();
 
@@ -37,8 +40,10 @@ class MainWindowTest : public ::testing::Test {
     void TearDown() override;
     void open_with(const std::optional<std::string>& register_content);
 
-    // Values of every row the list shows, in list order.
+    // Values of every row the list shows, in list order, as drawn.
     std::vector<std::vector<std::string>> shown_rows();
+    // The records those rows stand for, with their texts as in the file.
+    std::vector<store::Kayit> shown_records();
     std::vector<std::string> column(std::size_t index);
     // Types text into a widget with real key events (ASCII letters).
     void type_keys(const std::string& widget, std::string_view keys);

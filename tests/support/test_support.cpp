@@ -69,7 +69,7 @@ std::string log_now() {
 }
 
 void RecordingBoxes::hata(std::string_view baslik, std::string_view metin) {
-    shown.push_back(Kutu{"error", std::string(baslik), std::string(metin), "ok", "", log_now()});
+    shown.push_back(Kutu{"error", std::string(baslik), std::string(metin), "ok", "", log_now(), ""});
 }
 
 }  // namespace rdtest

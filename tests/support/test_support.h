@@ -46,6 +46,7 @@ std::string log_now();
 struct Kutu {
     std::string icon, title, message, type, parent;
     std::string log_then;
+    std::string default_button;
 };
 
 // Records the store's boxes instead of showing them.

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ui/filter/aralik.h"
+#include "ui/main/pencere_yeri.h"
 
 namespace filter {
 namespace {
@@ -69,9 +70,6 @@ void tarih_filtre_penceresi(ui::AnaPencere& p) {
     const std::string& top = w->top;
     tcl.call({"toplevel", top});
     tcl.call({"wm", "title", top, PENCERE_BASLIGI});
-    tcl.call({"grab", "set", top});
-    // Kept over the main window, which the grab makes unusable meanwhile.
-    tcl.call({"wm", "transient", top, p.root});
 
     w->cal_baslangic = top + ".cal_baslangic";
     w->cal_bitis = top + ".cal_bitis";
@@ -91,7 +89,8 @@ void tarih_filtre_penceresi(ui::AnaPencere& p) {
         std::string lbl = top + (col == 0 ? ".baslangic_etiket" : ".bitis_etiket");
         tcl.call({"ttk::label", lbl, "-text", label});
         grid(lbl, 0, col, true);
-        tcl.call({"widget::calendar", cal, "-dateformat", "%d-%m-%Y", "-language", "tr"});
+        tcl.call({"widget::calendar", cal, "-dateformat", "%d-%m-%Y", "-language", "tr", "-font",
+                  "TkDefaultFont"});
         grid(cal, 1, col, false);
         tcl.call({"ttk::entry", entry, "-width", 15});
         grid(entry, 2, col, false);
@@ -120,6 +119,11 @@ void tarih_filtre_penceresi(ui::AnaPencere& p) {
     tcl.call({"ttk::button", frame + ".temizle", "-text", "Temizle/Sıfırla", "-command", temizle});
     for (const char* b : {".uygula", ".temizle"})
         tcl.call({"pack", frame + b, "-side", "left", "-padx", 10});
+
+    // Kept over the main window, which the grab makes unusable meanwhile.
+    ui::sahibin_ortasina_yerlestir(tcl, top, p.root);
+    ui::escape_kapatir(tcl, top);
+    tcl.call({"grab", "set", top});
 }
 
 }  // namespace filter

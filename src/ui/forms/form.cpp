@@ -3,6 +3,8 @@
 
 #include <tuple>
 
+#include "ui/main/pencere_yeri.h"
+
 namespace forms {
 namespace {
 
@@ -35,6 +37,46 @@ void diger_degisti(Form& f, std::string_view kutu, std::string_view label, std::
         tcl.call({f.w(entry), "delete", 0, "end"});
         tcl.call({"grid", "remove", f.w(label), f.w(entry)});
     }
+}
+
+// Tab leaves the description as it leaves every other field (Ctrl+Tab
+// types a tab there); Enter in a one-line entry saves; Escape closes a
+// window in which nothing was changed.
+void klavyeyi_bagla(const std::shared_ptr<Form>& f) {
+    tk::Interp& tcl = f->p.tcl;
+    const std::string& top = f->top;
+    const std::string aciklama = f->w(yol::aciklama);
+    auto odak = [f, aciklama](const char* yon) {
+        f->p.tcl.call({"focus", f->p.tcl.call({yon, aciklama})});
+    };
+    std::string sonraki = tcl.command([odak](const tk::Args&) { odak("tk_focusNext"); }, top);
+    std::string onceki = tcl.command([odak](const tk::Args&) { odak("tk_focusPrev"); }, top);
+    std::string sekme = tcl.command(
+        [f, aciklama](const tk::Args&) {
+            f->p.tcl.call({aciklama, "insert", "insert", "\t"});
+        },
+        top);
+    tcl.bind(aciklama, "<Tab>", sonraki, {}, true);
+    tcl.bind(aciklama, "<Shift-Tab>", onceki, {}, true);
+    tcl.bind(aciklama, "<ISO_Left_Tab>", onceki, {}, true);
+    tcl.bind(aciklama, "<Control-Tab>", sekme, {}, true);
+
+    std::string kaydet = tcl.command(
+        [f](const tk::Args&) {
+            f->p.tcl.call({f->w(yol::kaydet), "invoke"});
+        },
+        top);
+    for (std::string_view e : {yol::ogrenci_no, yol::adi_soyadi, yol::sinif, yol::diger_olay_entry,
+                               yol::diger_islem_entry})
+        for (const char* olay : {"<Return>", "<KP_Enter>"})
+            tcl.bind(f->w(e), olay, kaydet, {}, true);
+
+    std::string kapat = tcl.command(
+        [f](const tk::Args&) {
+            if (f->acilis_degerleri && f->oku() == *f->acilis_degerleri) f->kapat();
+        },
+        top);
+    tcl.bind(top, "<Escape>", kapat);
 }
 
 }  // namespace
@@ -94,6 +136,8 @@ FormDegerleri Form::oku() const {
 }
 
 void Form::odaklan_ve_kilitle() {
+    ui::sahibin_ortasina_yerlestir(p.tcl, top, p.root);
+    acilis_degerleri = oku();
     son_ogrenci_no = p.tcl.call({w(yol::ogrenci_no), "get"});
     p.tcl.call({"focus", top});
     p.tcl.call({"grab", "set", top});
@@ -147,8 +191,8 @@ bool kayit_engellendi(Form& f, const YeniKayit& y) {
 std::shared_ptr<Form> form_kur(ui::AnaPencere& p, FormTanimi tanim, Kaydet kaydet) {
     tk::Interp& tcl = p.tcl;
     unsigned n = sonraki_numara();
-    auto f = std::make_shared<Form>(Form{
-        p, "." + tanim.pencere_adi + std::to_string(n), {}, {}, std::move(tanim), {}, {}, {}, {}});
+    auto f = std::make_shared<Form>(Form{p, "." + tanim.pencere_adi + std::to_string(n), {}, {},
+                                         std::move(tanim), {}, {}, {}, {}, {}});
     const std::string& top = f->top;
     tcl.call({"toplevel", top});
     tcl.call({"wm", "title", top, f->tanim.baslik});
@@ -228,6 +272,8 @@ std::shared_ptr<Form> form_kur(ui::AnaPencere& p, FormTanimi tanim, Kaydet kayde
     tcl.call({"ttk::button", f->w(yol::kaydet), "-text", f->tanim.kaydet_metni, "-command",
               tcl.command([f, kaydet = std::move(kaydet)](const tk::Args&) { kaydet(*f); }, top)});
     tcl.call({"pack", f->w(yol::kaydet), "-side", "left"});
+
+    klavyeyi_bagla(f);
 
     tcl.bind(f->w(yol::olay_tipi), "<<ComboboxSelected>>",
              tcl.command([f](const tk::Args&) { f->olay_tipi_changed(); }, top));

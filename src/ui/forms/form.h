@@ -67,6 +67,9 @@ struct Form {
     // it wrote into name and class (only that may it empty again).
     std::string son_ogrenci_no;
     std::optional<std::string> doldurulan_ad, doldurulan_sinif;
+    // What the widgets held when the window was shown: Escape closes the
+    // window only while they still hold it.
+    std::optional<FormDegerleri> acilis_degerleri;
 
     std::string w(std::string_view ad) const { return top + std::string(ad); }
 
@@ -82,8 +85,9 @@ struct Form {
 
     FormDegerleri oku() const;
 
-    // Focus to the window and a local grab on it; the number entry's text
-    // at this moment is what the lookup starts from.
+    // Shows the window over the centre of the main window, then focus to
+    // it and a local grab on it; the number entry's text at this moment is
+    // what the lookup starts from.
     void odaklan_ve_kilitle();
     void kapat();
 };

@@ -91,8 +91,9 @@ void kayit_sil_komut(ui::AnaPencere& p) {
                           "Lütfen silinecek bir veya birden fazla kayıt seçin.", "ok", p.root);
         return;
     }
+    // Enter on the question deletes nothing.
     if (p.tcl.message_box("question", "Silme Onayı", silme_sorusu(satirlar.size()), "yesno",
-                          p.root) != "yes")
+                          p.root, "no") != "yes")
         return;
     std::set<std::string> idler = silinecek_idler(satirlar);
 

@@ -52,6 +52,7 @@ struct FormDegerleri {
     std::array<bool, 3> uyarilar{};
     // Whether the user has clicked the box since the window opened.
     std::array<bool, 3> uyari_dokunuldu{};
+    bool operator==(const FormDegerleri&) const = default;
 };
 
 // The six texts handed to the append, in its order, and the three flags.

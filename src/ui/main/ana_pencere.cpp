@@ -6,6 +6,8 @@
 #include "text/text.h"
 #include "ui/main/liste.h"
 #include "ui/main/satir.h"
+#include "ui/main/tek_satir.h"
+#include "ui/main/yazi_tipleri.h"
 
 namespace ui {
 namespace {
@@ -50,14 +52,14 @@ void fit_width(AnaPencere& p) {
 std::vector<store::Kayit> AnaPencere::secili_kayitlar() {
     std::vector<store::Kayit> kayitlar;
     for (const tk::Obj& item : tcl.item_objs(tcl.call_obj({tree, "selection"})))
-        kayitlar.push_back(tcl.items(tcl.call_obj({tree, "item", item, "-values"})));
+        kayitlar.push_back(satir_kaydi(*this, item));
     return kayitlar;
 }
 
 std::optional<store::Kayit> AnaPencere::ilk_secili_kayit() {
     std::vector<tk::Obj> secim = tcl.item_objs(tcl.call_obj({tree, "selection"}));
     if (secim.empty()) return std::nullopt;
-    return tcl.items(tcl.call_obj({tree, "item", secim.front(), "-values"}));
+    return satir_kaydi(*this, secim.front());
 }
 
 std::string AnaPencere::arama_alani() {
@@ -106,8 +108,9 @@ void verileri_guncelle(AnaPencere& p, std::string_view filtre_anahtar, std::stri
     }
 
     const tk::Obj tree(tk::obj(p.tree)), insert(tk::obj("insert")), parent(tk::obj("")),
-        end(tk::obj("end")), values(tk::obj("-values"));
-    Tcl_Obj* objv[] = {tree.get(), insert.get(), parent.get(), end.get(), values.get(), nullptr};
+        end(tk::obj("end")), id(tk::obj("-id")), values(tk::obj("-values"));
+    Tcl_Obj* objv[] = {tree.get(), insert.get(), parent.get(), end.get(),
+                       id.get(),   nullptr,      values.get(), nullptr};
     // Columns with few distinct texts (types, actions, flags) share one
     // object per text: Tk's memory stays small and its work cache-friendly.
     // A column that shows more than a handful of texts is left alone.
@@ -118,6 +121,7 @@ void verileri_guncelle(AnaPencere& p, std::string_view filtre_anahtar, std::stri
     };
     std::vector<Sutun> sutunlar(store::BASLIK.size());
     auto field_obj = [&](std::size_t i, std::string_view f) {
+        if (tek_satir_degil(f)) return tk::obj(tek_satir(f));
         if (i >= sutunlar.size() || !sutunlar[i].acik || f.size() > kisa) return tk::obj(f);
         Sutun& s = sutunlar[i];
         for (const auto& [text, o] : s.ortak)
@@ -137,9 +141,33 @@ void verileri_guncelle(AnaPencere& p, std::string_view filtre_anahtar, std::stri
                 fields.push_back(field_obj(i, tablo.alan(r, i)));
             d = tk::Obj(Tcl_NewListObj(static_cast<int>(fields.size()), fields.data()));
         }
-        objv[5] = d.get();
-        tcl.call_objv(6, objv);
+        // The row's id names its place in the table, where its true texts are.
+        tk::Obj kimlik(tk::obj(satir_kimligi(r)));
+        objv[5] = kimlik.get();
+        objv[7] = d.get();
+        tcl.call_objv(8, objv);
     }
+}
+
+std::string satir_kimligi(std::size_t satir) { return "k" + std::to_string(satir); }
+
+store::Kayit satir_kaydi(AnaPencere& p, const tk::Obj& item) {
+    const store::CsvTablo& tablo = p.onbellek->okuma.tablo;
+    std::string kimlik = item.text();
+    if (kimlik.size() > 1 && kimlik[0] == 'k' &&
+        kimlik.find_first_not_of("0123456789", 1) == std::string::npos) {
+        std::size_t r = std::stoul(kimlik.substr(1));
+        if (r < tablo.satir_sayisi()) {
+            store::Kayit k;
+            for (std::size_t i = 0; i < tablo.alan_sayisi(r); ++i) k.emplace_back(tablo.alan(r, i));
+            return k;
+        }
+    }
+    return p.tcl.items(p.tcl.call_obj({p.tree, "item", item, "-values"}));
+}
+
+void tum_kayitlari_goster(AnaPencere& p) {
+    verileri_guncelle(p, {}, p.tcl.call({p.arama_alani_combo, "get"}));
 }
 
 void filtrele_komut(AnaPencere& p) {
@@ -149,12 +177,13 @@ void filtrele_komut(AnaPencere& p) {
 }
 
 void AnaPencere::kur() {
+    yazi_tiplerini_kur(tcl);
     tcl.call({"wm", "withdraw", root});
     tcl.call({"wm", "title", root, "MERZAL v6 (Takvimli Filtre)"});
     tcl.call({"wm", "geometry", root, "1150x600"});
 
     tcl.call({"ttk::label", ".baslik", "-text", "Rudodedi Kayıtları ve Raporlama", "-font",
-              tk::Obj(list_of({"Helvetica", "16", "bold"}))});
+              BASLIK_FONTU});
     tcl.call({"pack", ".baslik", "-pady", 10});
 
     tcl.call({"ttk::frame", ".filtre"});
@@ -184,17 +213,24 @@ void AnaPencere::kur() {
     tcl.bind(arama_entry, "<KeyRelease>", filtre);
     tcl.bind(arama_entry, "<Return>", filtre);
     tcl.bind(arama_alani_combo, "<<ComboboxSelected>>", filtre);
+    // Ctrl+A selects the keyword, as in other programs' entries; the list
+    // keeps its own Ctrl+A for its rows.
+    std::string hepsi = tcl.command(
+        [this](const tk::Args&) {
+            tcl.call({arama_entry, "selection", "range", 0, "end"});
+            tcl.call({arama_entry, "icursor", "end"});
+        },
+        ".filtre");
+    tcl.bind(arama_entry, "<Control-a>", hepsi, {}, true);
+    tcl.bind(arama_entry, "<Control-A>", hepsi, {}, true);
 
     tcl.call({"ttk::frame", ".butonlar"});
     tcl.call({"pack", ".butonlar", "-pady", 5, "-padx", 10, "-fill", "x"});
     button(*this, ".butonlar.yeni", "➕ Yeni Kayıt Ekle", &Komutlar::yeni_kayit);
     button(*this, ".butonlar.duzenle", "📝 Seçili Kaydı Düzenle", &Komutlar::duzenle);
     button(*this, ".butonlar.sil", "🗑️ Seçili Kaydı Sil", &Komutlar::sil);
-    std::string yenile = tcl.command(
-        [this](const tk::Args&) {
-            verileri_guncelle(*this, {}, tcl.call({arama_alani_combo, "get"}));
-        },
-        ".butonlar");
+    std::string yenile =
+        tcl.command([this](const tk::Args&) { tum_kayitlari_goster(*this); }, ".butonlar");
     tcl.call({"ttk::button", ".butonlar.yenile", "-text", "🔄 Tüm Kayıtları Göster/Yenile",
               "-command", yenile});
     for (const char* b :

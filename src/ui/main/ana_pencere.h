@@ -90,6 +90,16 @@ void verileri_guncelle(AnaPencere& p, std::string_view filtre_anahtar = {},
                        std::optional<store::Tarih> baslangic_tarihi = std::nullopt,
                        std::optional<store::Tarih> bitis_tarihi = std::nullopt);
 
+// The id of the row that shows the table's row satir.
+std::string satir_kimligi(std::size_t satir);
+
+// The record a row of `tree` shows, with its texts as the file holds them:
+// the row draws them on one line (tek_satir).
+store::Kayit satir_kaydi(AnaPencere& p, const tk::Obj& item);
+
+// "🔄 Tüm Kayıtları Göster/Yenile": every record, the search field kept.
+void tum_kayitlari_goster(AnaPencere& p);
+
 // The keyword filter bound to the entry and the search field box.
 void filtrele_komut(AnaPencere& p);
 

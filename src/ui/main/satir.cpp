@@ -68,9 +68,7 @@ void kopyala(AnaPencere& p) {
     tk::Obj secili = p.tcl.call_obj({p.tree, "selection"});
     std::vector<tk::Obj> rows = p.tcl.item_objs(secili);
     if (rows.empty()) return;
-    std::vector<std::string> degerler =
-        p.tcl.items(p.tcl.call_obj({p.tree, "item", rows.front(), "-values"}));
-    std::string metin = pano_metni(degerler);
+    std::string metin = pano_metni(satir_kaydi(p, rows.front()));
     p.tcl.call({"clipboard", "clear", "-displayof", p.root});
     p.tcl.call({"clipboard", "append", "-displayof", p.root, "--", metin});
 }
@@ -86,6 +84,16 @@ void satir_olaylarini_bagla(AnaPencere& p) {
     tcl.bind(p.tree, "<Button-3>", right, "%x %y %X %Y");
     tcl.bind(p.tree, "<Control-a>", all, {}, true);
     tcl.bind(p.tree, "<Control-A>", all, {}, true);
+
+    // The buttons' commands by keyboard.
+    auto tus = [&](std::initializer_list<const char*> olaylar, std::function<void()> fn) {
+        std::string cmd = tcl.command([fn = std::move(fn)](const tk::Args&) { fn(); }, p.tree);
+        for (const char* olay : olaylar) tcl.bind(p.tree, olay, cmd, {}, true);
+    };
+    tus({"<Return>", "<KP_Enter>"}, [&p] { run(p, &Komutlar::duzenle); });
+    tus({"<Delete>", "<KP_Delete>"}, [&p] { run(p, &Komutlar::sil); });
+    tus({"<Control-c>", "<Control-C>"}, [&p] { kopyala(p); });
+    tus({"<F5>"}, [&p] { tum_kayitlari_goster(p); });
 }
 
 }  // namespace ui

@@ -5,14 +5,17 @@
 #include <cstdio>
 #include <memory>
 
+#include "ui/main/pencere_yeri.h"
+#include "ui/main/tek_satir.h"
+#include "ui/main/yazi_tipleri.h"
 #include "ui/reports/grafik_duzen.h"
 
 namespace reports {
 namespace {
 
-const char* const BASLIK_FONTU = "Helvetica 12 bold";
-const char* const SAYI_FONTU = "Helvetica 10 bold";
-const char* const EKSEN_FONTU = "TkDefaultFont";
+const std::string_view BASLIK_FONTU = ui::ALT_BASLIK_FONTU;
+const std::string_view SAYI_FONTU = ui::SAYI_FONTU;
+const std::string_view EKSEN_FONTU = "TkDefaultFont";
 
 tk::Obj liste(std::initializer_list<std::string_view> ogeler) {
     Tcl_Obj* l = Tcl_NewListObj(0, nullptr);
@@ -20,10 +23,7 @@ tk::Obj liste(std::initializer_list<std::string_view> ogeler) {
     return tk::Obj(l);
 }
 
-tk::Obj font(const char* tanim) {
-    Tcl_Obj* l = Tcl_NewStringObj(tanim, -1);
-    return tk::Obj(l);
-}
+tk::Obj font(std::string_view ad) { return tk::Obj(tk::obj(ad)); }
 
 // Every opening gets a toplevel of its own, a child of the main window.
 std::string yeni_yol(tk::Interp& tcl, std::string_view kok) {
@@ -32,6 +32,16 @@ std::string yeni_yol(tk::Interp& tcl, std::string_view kok) {
         std::string yol = "." + std::string(kok) + std::to_string(++sayac);
         if (tcl.call({"winfo", "exists", yol}) == "0") return yol;
     }
+}
+
+// A list cell's text and the room Tk keeps around it.
+constexpr int HUCRE_PAYI = 12;
+constexpr std::size_t TARIH_KONUMU = 4;
+
+// Every window of this part opens over the main window and closes on Escape.
+void pencere_hazir(ui::AnaPencere& p, const std::string& top) {
+    ui::sahibin_ortasina_yerlestir(p.tcl, top, p.root);
+    ui::escape_kapatir(p.tcl, top);
 }
 
 // ---------------------------------------------------------------- charts
@@ -86,7 +96,7 @@ void ciz(Grafik& g, int en, int boy) {
     const GrafikTanimi& t = g.tanim;
     tcl.call({"::Plotchart::clearcanvas", c});
 
-    auto satir = [&](const char* f) {
+    auto satir = [&](std::string_view f) {
         return sayi(tcl.call({"font", "metrics", font(f), "-displayof", c, "-linespace"}));
     };
     // A text's box on the canvas is a little wider than its advance.
@@ -128,8 +138,10 @@ void ciz(Grafik& g, int en, int boy) {
     double cizim_boyu = boy - dikey.ust - dikey.alt;
     std::size_t en_buyuk = 0;
     for (auto s : t.sayilar) en_buyuk = std::max(en_buyuk, s);
+    // The count axis's numbers at least two lines apart, so that a small
+    // font does not crowd the axis with them.
     Olcek olcek =
-        tamsayi_olcek(en_buyuk, static_cast<int>(cizim_boyu / (1.6 * girdi.eksen_yuksekligi)) + 1);
+        tamsayi_olcek(en_buyuk, static_cast<int>(cizim_boyu / (2 * girdi.eksen_yuksekligi)) + 1);
     girdi.sayi_genisligi = olc(std::to_string(olcek.ymax));
     Duzen d = duzen_hesapla(girdi);
 
@@ -215,6 +227,7 @@ void grafik_penceresi(ui::AnaPencere& p, GrafikTanimi tanim) {
     auto g = std::make_shared<Grafik>(tcl, std::move(tanim), tuval);
     ciz(*g, en, boy);
     tcl.call({"pack", tuval, "-fill", "both", "-expand", 1});
+    pencere_hazir(p, pencere);
     std::string boyut = tcl.command(
         [g](const tk::Args& a) {
             if (a.size() == 2) boyut_degisti(*g, std::stoi(a[0]), std::stoi(a[1]));
@@ -295,6 +308,7 @@ void rapor_goster(ui::AnaPencere& p) {
         std::string bos = cerceve + ".bos";
         tcl.call({"ttk::label", bos, "-text", "Henüz kayıtlı bir olay bulunmamaktadır."});
         tcl.call({"pack", bos});
+        pencere_hazir(p, pencere);
         return;
     }
     std::string tablo = cerceve + ".rapor_tablo_cercevesi";
@@ -316,6 +330,7 @@ void rapor_goster(ui::AnaPencere& p) {
         tcl.call(
             {"grid", adet, "-row", satir, "-column", 1, "-sticky", "w", "-padx", 5, "-pady", 2});
     }
+    pencere_hazir(p, pencere);
 }
 
 // ---------------------------------------------------------------- history
@@ -339,17 +354,30 @@ void ogrenci_gecmisi(ui::AnaPencere& p, GecmisCagiran cagiran) {
     store::Kayit sutunlar(store::BASLIK.begin(), store::BASLIK.end());
     tcl.call({"ttk::treeview", tree2, "-columns", tk::Obj(tk::list_obj(sutunlar)), "-show",
               "headings", "-height", 10});
-    for (const auto& s : sutunlar) {
-        tcl.call({tree2, "heading", s, "-text", s});
-        tcl.call({tree2, "column", s, "-width", 80, "-anchor", "center"});
+    // 80 pixels a column, widened where a heading or a date needs more.
+    auto olc = [&](std::string_view font, std::string_view metin) {
+        return std::stoi(tcl.call({"font", "measure", font, "-displayof", pencere, metin})) +
+               HUCRE_PAYI;
+    };
+    for (std::size_t i = 0; i < sutunlar.size(); ++i) {
+        int en = std::max(80, olc("TkHeadingFont", sutunlar[i]));
+        if (i == TARIH_KONUMU)
+            for (const auto& kayit : kayitlar)
+                if (kayit.size() > i)
+                    en = std::max(en, olc("TkDefaultFont", ui::tek_satir(kayit[i])));
+        tcl.call({tree2, "heading", sutunlar[i], "-text", sutunlar[i]});
+        tcl.call({tree2, "column", sutunlar[i], "-width", en, "-anchor", "center"});
     }
     const tk::Word agac(tree2), ekle("insert"), ust(""), son("end"), degerler("-values");
     std::vector<tk::Word> kelimeler{agac, ekle, ust, son, degerler, ""};
     for (const auto& kayit : kayitlar) {
-        kelimeler.back() = tk::Word(tk::Obj(tk::list_obj(kayit)));
+        store::Kayit gorunen;
+        for (const auto& alan : kayit) gorunen.push_back(ui::tek_satir(alan));
+        kelimeler.back() = tk::Word(tk::Obj(tk::list_obj(gorunen)));
         tcl.call_obj(kelimeler);
     }
     tcl.call({"pack", tree2, "-fill", "both", "-expand", 1, "-padx", 10, "-pady", 10});
+    pencere_hazir(p, pencere);
 }
 
 }  // namespace reports

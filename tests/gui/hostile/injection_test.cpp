@@ -102,7 +102,7 @@ bool holds(const Strings& texts, const std::string& s) {
 TEST_F(Injection, ListSearchAndCopyTakeTheTextsAsTheyAre) {
     const auto recs = records();
     open(register_text(recs));
-    EXPECT_EQ(shown_rows(), recs);
+    EXPECT_EQ(shown_records(), recs);
 
     // The keyword entry: each text typed in, for each searched field.
     tk::Interp& t = tcl();

@@ -3,6 +3,7 @@
 
 #include "store/dosya.h"
 #include "support/gui_fixture.h"
+#include "ui/main/yazi_tipleri.h"
 
 namespace rdtest {
 namespace {
@@ -25,7 +26,11 @@ TEST_F(MainWindow, LooksAsDesigned) {
     tk::Interp& t = tcl();
     EXPECT_EQ(t.call({"wm", "title", "."}), "MERZAL v6 (Takvimli Filtre)");
     EXPECT_EQ(t.call({".baslik", "cget", "-text"}), "Rudodedi Kayıtları ve Raporlama");
-    EXPECT_EQ(t.items(t.call_obj({".baslik", "cget", "-font"})), (Rows{"Helvetica", "16", "bold"}));
+    // The heading in the program's own bold font, 16 points at 96 dpi.
+    EXPECT_EQ(t.call({".baslik", "cget", "-font"}), ui::BASLIK_FONTU);
+    EXPECT_EQ(t.call({"font", "actual", ui::BASLIK_FONTU, "-family"}), ui::YAZI_AILESI);
+    EXPECT_EQ(t.call({"font", "configure", ui::BASLIK_FONTU, "-size"}), "-21");
+    EXPECT_EQ(t.call({"font", "actual", ui::BASLIK_FONTU, "-weight"}), "bold");
 
     // The filter row, in pack order with side and padding.
     std::vector<Rows> filter_row;
@@ -241,7 +246,13 @@ TEST_F(MainWindow, TclSyntaxAndEmojiShownAndWrittenBackUnchanged) {
         {"}", "\"", "a,b", " ", "", "$HOME;rm -rf ~", "'; DROP", "\t", "", "1", ""}};
     const std::string content = register_text(hostile);
     open_with(content);
-    auto rows = shown_rows();
+    // Drawn on one line each; the rows stand for the texts as they are.
+    auto drawn_rows = shown_rows();
+    ASSERT_EQ(drawn_rows.size(), 2u);
+    EXPECT_EQ(drawn_rows[0], drawn(hostile[0]));
+    EXPECT_EQ(drawn_rows[0][6], "satır 1 ⏎ satır 2 😀👍🏽");
+    EXPECT_EQ(drawn_rows[1][7], " ⇥ ");
+    auto rows = shown_records();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], hostile[0]);
     EXPECT_EQ(rows[1], hostile[1]);

@@ -52,7 +52,7 @@ TEST_F(History, TopmostSelectedRowExactMatchesTitleFromTheReportWindow) {
     std::string tree2 = top + ".tree2";
     EXPECT_EQ(list({"pack", "slaves", top}), (std::vector<std::string>{top + ".baslik", tree2}));
     EXPECT_EQ(call({top + ".baslik", "cget", "-text"}), "Ali Veli - 9-A");
-    EXPECT_EQ(call({top + ".baslik", "cget", "-font"}), "Helvetica 12 bold");
+    EXPECT_EQ(call({top + ".baslik", "cget", "-font"}), std::string(ui::ALT_BASLIK_FONTU));
     EXPECT_EQ(ids(*this, tree2), (std::vector<std::string>{"a", "c", "f"}));
     // A short record leaves its last columns empty.
     EXPECT_EQ(rows_of(*this, tree2)[2], (std::vector<std::string>{"f", "12"}));

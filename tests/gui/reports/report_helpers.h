@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/gui_fixture.h"
+#include "ui/main/yazi_tipleri.h"
 #include "ui/reports/raporlar.h"
 
 namespace rdtest {

@@ -52,7 +52,7 @@ TEST_F(Summary, CountsByTrimmedTypeLargestFirstFromTheMainButton) {
     EXPECT_EQ(butonlar, (std::vector<std::string>{"Olay Tipi Grafiği", "Uyarı Sayısı Grafiği",
                                                   "Seçili Öğrenci Geçmişi"}));
     EXPECT_EQ(call({icerik[1], "cget", "-text"}), "Olay Tipi Özeti");
-    EXPECT_EQ(call({icerik[1], "cget", "-font"}), "Helvetica 12 bold");
+    EXPECT_EQ(call({icerik[1], "cget", "-font"}), std::string(ui::ALT_BASLIK_FONTU));
     EXPECT_EQ(icerik[2], cerceve + ".rapor_tablo_cercevesi");
 
     EXPECT_EQ(table(*this, icerik[2]),
@@ -67,7 +67,7 @@ TEST_F(Summary, CountsByTrimmedTypeLargestFirstFromTheMainButton) {
     std::string adet = list({"grid", "slaves", icerik[2], "-row", 1, "-column", 1}).at(0);
     EXPECT_EQ(call({tip, "cget", "-width"}), "30");
     EXPECT_EQ(call({tip, "cget", "-anchor"}), "w");
-    EXPECT_EQ(call({adet, "cget", "-font"}), "Helvetica 10 bold");
+    EXPECT_EQ(call({adet, "cget", "-font"}), std::string(ui::SAYI_FONTU));
     for (const auto& w : {tip, adet}) {
         std::vector<std::string> info = list({"grid", "info", w});
         auto opt = [&](std::string_view o) {

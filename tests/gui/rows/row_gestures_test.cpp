@@ -272,11 +272,14 @@ TEST_F(RowGestures, CtrlASelectsTheShownRowsAndStopsTheKey) {
     }
     EXPECT_EQ(later, 0);
 
-    // In the keyword entry the key is the entry's, not the list's.
+    // In the keyword entry the key selects the entry's text, not the rows.
     select({});
     ctrl_a(pencere->arama_entry);
     EXPECT_TRUE(selection().empty());
-    EXPECT_EQ(later, 1);
+    EXPECT_EQ(t().call({pencere->arama_entry, "selection", "present"}), "1");
+    EXPECT_EQ(t().call({pencere->arama_entry, "index", "sel.first"}), "0");
+    EXPECT_EQ(t().call({pencere->arama_entry, "index", "sel.last"}), "3");
+    EXPECT_EQ(later, 0);
 
     for (const char* tag : {"Treeview", "all"})
         for (const char* ev : {"<Control-a>", "<Control-A>"}) t().call({"bind", tag, ev, ""});
