@@ -30,6 +30,8 @@ void button(AnaPencere& p, const std::string& path, std::string_view text,
     p.tcl.call({path, "configure", "-command", cmd});
 }
 
+constexpr std::size_t ACIKLAMA_SUTUNU = 6;
+
 void pack(tk::Interp& tcl, const std::string& path, std::string_view side, int padl, int padr) {
     tcl.call({"pack", path, "-side", side, "-padx",
               tk::Obj(list_of({std::to_string(padl), std::to_string(padr)}))});
@@ -45,6 +47,16 @@ void fit_width(AnaPencere& p) {
     int screen = std::stoi(p.tcl.call({"winfo", "screenwidth", p.root}));
     int width = std::max(1150, std::min(need, screen));
     p.tcl.call({"wm", "geometry", p.root, std::to_string(width) + "x600"});
+
+    // The list has no horizontal scrollbar: where its columns are wider than
+    // the window, the description gives up what the last columns would lose.
+    int room = width - 2 * 10 - std::stoi(p.tcl.call({"winfo", "reqwidth", ".liste.kaydirma"}));
+    int excess = std::stoi(p.tcl.call({"winfo", "reqwidth", p.tree})) - room;
+    if (excess > 0) {
+        int aciklama = GENISLIKLER[ACIKLAMA_SUTUNU];
+        p.tcl.call({p.tree, "column", store::BASLIK[ACIKLAMA_SUTUNU], "-width",
+                    std::max(aciklama / 2, aciklama - excess)});
+    }
 }
 
 }  // namespace
