@@ -89,9 +89,18 @@ TEST_F(MainWindow, LooksAsDesigned) {
                                           {"3. Uyarı", "3. Uyarı", "center", ""}}));
     EXPECT_EQ(ui::GENISLIKLER,
               (std::array<int, 11>{100, 80, 150, 60, 80, 120, 250, 150, 60, 60, 60}));
+    // The list has no horizontal scrollbar: the description gives up what
+    // the last columns would lose, the other columns keep their widths.
+    const int aciklama = extra[6];
+    extra.erase(extra.begin() + 6);
     auto [lo, hi] = std::minmax_element(extra.begin(), extra.end());
     EXPECT_GE(*lo, 0);
     EXPECT_LE(*hi - *lo, 1);
+    EXPECT_LE(aciklama, *lo);
+    EXPECT_GE(ui::GENISLIKLER[6] + aciklama, ui::GENISLIKLER[6] / 2);
+    int total = 0;
+    for (const auto& c : names) total += num(t.call({tree, "column", c, "-width"}));
+    EXPECT_LE(total, num(t.call({"winfo", "width", tree})));
     EXPECT_EQ(t.items(t.call_obj({"pack", "slaves", ".liste"})), (Rows{".liste.kaydirma", tree}));
     EXPECT_EQ(t.call({".liste.kaydirma", "cget", "-orient"}), "vertical");
     EXPECT_TRUE(boxes.shown.empty());
