@@ -23,7 +23,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-xvfb_baslat 1600x1000x24 "$tmp"
+# EKRAN=WxH looks at the windows on another screen size.
+xvfb_baslat "${EKRAN:-1600x1000}x24" "$tmp"
 # A plain grey desktop behind the windows.
 xsetroot -solid '#5a6670' 2>/dev/null || true
 HOME=$tmp openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
