@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the program's other windows open: transient for the main window,
 // so that the window manager keeps them over it, and centred over it.
 #pragma once

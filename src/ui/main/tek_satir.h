@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a record's text is drawn in a one-line row of a list: line breaks and
 // tabs become visible marks, so that a row never spills over the next one.
 // Only the drawing changes; copy, edit, reports and the file keep the text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's one font set, chosen at start-up so that every machine
 // draws the windows alike, whatever fontconfig would pick for "sans-serif".
 #pragma once

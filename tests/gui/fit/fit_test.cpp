@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window of the program on the screen it runs on (the test runs at
 // 1280x1024, 1366x768 and 1920x1080): each toplevel wholly on the screen,
 // each widget wholly inside its toplevel and given the room it asks for,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program by keyboard, with real key events: the forms' Tab, Enter and
 // Escape, Escape in the other windows, the list's keys; the windows'
 // owner and place; one-line rows that stand for their records' true texts.

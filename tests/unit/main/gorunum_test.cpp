@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A row's one-line drawing and where a window opens over its owner.
 #include <gtest/gtest.h>
 
