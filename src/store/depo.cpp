@@ -96,12 +96,24 @@ void hata_logla(std::string_view etiket, std::string_view e) {
 Depo::Depo(fs::path kullanici_belge, Kutular& kutular)
     : KULLANICI_BELGE(std::move(kullanici_belge)),
       DOSYA_ADI(KULLANICI_BELGE / DOSYA_ISMI),
+      yedek(DOSYA_ADI, KULLANICI_BELGE / YEDEK_KLASORU),
       kutular_(kutular) {}
 
 void Depo::bildir(std::string_view baslik, std::string_view giris, std::string_view e,
                   std::string_view tavsiye, std::string_view etiket) {
     kutular_.hata(baslik, std::string(giris) + std::string(e) + std::string(tavsiye));
     hata_logla(etiket, e);
+}
+
+void Depo::kaydi_yaz(std::string_view icerik, Yazma kip, Degisiklik d) {
+    try {
+        guvenli_yaz(DOSYA_ADI, icerik, kip, std::nullopt,
+                    [&](const fs::path& eski) { yedek.degistirmeden_once(eski, d); });
+    } catch (...) {
+        yedek.yazilamadi();
+        throw;
+    }
+    yedek.yazildi();
 }
 
 void Depo::dosyayi_olustur() {
@@ -150,11 +162,11 @@ Depo::TabloOkuma Depo::verileri_oku_degistiyse(const TabloOkuma& onceki) {
     return t;
 }
 
-bool Depo::tum_verileri_yaz(const std::vector<Kayit>& kayitlar) {
+bool Depo::tum_verileri_yaz(const std::vector<Kayit>& kayitlar, Degisiklik d) {
     std::string content = baslik_satiri();
     for (const auto& k : kayitlar) csv_satir_ekle(content, k);
     try {
-        guvenli_yaz(DOSYA_ADI, content, Yazma::degistir);
+        kaydi_yaz(content, Yazma::degistir, d);
         return true;
     } catch (const DosyaHatasi& e) {
         bildir("Yazma Hatası", "Veri dosyasına yazarken bir hata oluştu: ", e.what(),
@@ -170,7 +182,7 @@ bool Depo::kayit_ekle_veritabani(Kayit kayit) {
     kayit[kolon::TARIH] = bugun();
     try {
         dosyayi_olustur();
-        guvenli_yaz(DOSYA_ADI, csv_satiri(kayit), Yazma::ekle);
+        kaydi_yaz(csv_satiri(kayit), Yazma::ekle, Degisiklik::tek);
         return true;
     } catch (const std::runtime_error& e) {
         bildir("Kayıt Ekleme Hatası", "Yeni kayıt eklenirken bir hata oluştu: ", e.what(),
@@ -181,7 +193,7 @@ bool Depo::kayit_ekle_veritabani(Kayit kayit) {
 }
 
 void Depo::satirlari_ekle(std::string_view csv_satirlari) {
-    guvenli_yaz(DOSYA_ADI, csv_satirlari, Yazma::ekle);
+    kaydi_yaz(csv_satirlari, Yazma::ekle, Degisiklik::toplu);
 }
 
 void Depo::yarim_kalanlari_temizle() {
@@ -192,6 +204,7 @@ void Depo::yarim_kalanlari_temizle() {
         if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
             fs::remove(it->path(), ec);
     }
+    yedek.yarim_kalanlari_temizle();
 }
 
 }  // namespace store

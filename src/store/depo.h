@@ -16,6 +16,7 @@
 #include "store/dosya.h"
 #include "store/kayit.h"
 #include "store/tarih.h"
+#include "store/yedek.h"
 
 namespace store {
 
@@ -62,6 +63,9 @@ class Depo {
     const std::filesystem::path KULLANICI_BELGE;
     const std::filesystem::path DOSYA_ADI;
 
+    // The backups in the data folder's "yedekler", made by every write.
+    Yedekleme yedek;
+
     // Overridable for tests.
     std::function<std::string()> bugun = bugun_metni;
 
@@ -81,7 +85,8 @@ class Depo {
     TabloOkuma verileri_oku_tablo();
     // Reads the file anew, skipping the parse when nothing changed since onceki.
     TabloOkuma verileri_oku_degistiyse(const TabloOkuma& onceki);
-    bool tum_verileri_yaz(const std::vector<Kayit>& kayitlar);
+    // d is toplu for a delete of more than one record.
+    bool tum_verileri_yaz(const std::vector<Kayit>& kayitlar, Degisiklik d = Degisiklik::tek);
     // Appends the record with a new identifier and today's date in their
     // places (what it holds there is not used), its other texts as they are.
     bool kayit_ekle_veritabani(Kayit kayit);
@@ -98,6 +103,8 @@ class Depo {
     // Shows the box {baslik} with "{giris}{e}{tavsiye}" and logs e under etiket.
     void bildir(std::string_view baslik, std::string_view giris, std::string_view e,
                 std::string_view tavsiye, std::string_view etiket);
+    // Every change of the register goes through here, past the backups.
+    void kaydi_yaz(std::string_view icerik, Yazma kip, Degisiklik d);
 
     Kutular& kutular_;
 };

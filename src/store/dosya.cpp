@@ -96,7 +96,7 @@ std::string dosyayi_oku(const fs::path& yol) {
 }
 
 void guvenli_yaz(const fs::path& hedef_yolu, std::string_view icerik, Yazma kip,
-                 std::optional<unsigned> izinler) {
+                 std::optional<unsigned> izinler, const YerineKoymadanOnce& yerine_koymadan_once) {
     const fs::path hedef = real_target(hedef_yolu);
     struct stat st {};
     bool exists = ::stat(hedef.c_str(), &st) == 0;
@@ -136,8 +136,9 @@ void guvenli_yaz(const fs::path& hedef_yolu, std::string_view icerik, Yazma kip,
             // link refuses to replace: nothing that appeared meanwhile is lost.
             if (::link(tmp.c_str(), hedef.c_str()) != 0) fail(errno, hedef);
             ::unlink(tmp.c_str());
-        } else if (::rename(tmp.c_str(), hedef.c_str()) != 0) {
-            fail(errno, hedef);
+        } else {
+            if (exists && yerine_koymadan_once) yerine_koymadan_once(hedef);
+            if (::rename(tmp.c_str(), hedef.c_str()) != 0) fail(errno, hedef);
         }
     } catch (...) {
         ::unlink(tmp.c_str());

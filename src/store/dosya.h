@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -31,9 +32,12 @@ enum class Yazma {
 // file beside the target, flushed to disk and renamed over the target, which
 // keeps its permission bits unless izinler gives others. A target that may
 // not be written is left as it is. Throws DosyaHatasi with the system's
-// description of the failure.
+// description of the failure. When a file is replaced, yerine_koymadan_once
+// is called with it right before the new one takes its place.
+using YerineKoymadanOnce = std::function<void(const std::filesystem::path& eski)>;
 void guvenli_yaz(const std::filesystem::path& hedef, std::string_view icerik, Yazma kip,
-                 std::optional<unsigned> izinler = std::nullopt);
+                 std::optional<unsigned> izinler = std::nullopt,
+                 const YerineKoymadanOnce& yerine_koymadan_once = {});
 
 // Prefix of the temporary files beside a target.
 std::string gecici_onek(const std::filesystem::path& hedef);

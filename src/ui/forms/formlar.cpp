@@ -99,7 +99,11 @@ void kayit_sil_komut(ui::AnaPencere& p) {
 
     store::Okuma okuma = p.depo.verileri_oku();
     if (okuma.basarisiz) return;  // never rewrite from a read that failed
-    if (!p.depo.tum_verileri_yaz(kalan_kayitlar(okuma.kayitlar, idler))) return;
+    std::vector<store::Kayit> kalan = kalan_kayitlar(okuma.kayitlar, idler);
+    // Removing several records at once is kept as a backup of its own.
+    store::Degisiklik d = okuma.kayitlar.size() - kalan.size() > 1 ? store::Degisiklik::toplu
+                                                                   : store::Degisiklik::tek;
+    if (!p.depo.tum_verileri_yaz(kalan, d)) return;
     ui::verileri_guncelle(p);
 }
 

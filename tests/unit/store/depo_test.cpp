@@ -148,8 +148,10 @@ TEST_F(Store, RewriteWritesHeaderAndRowsAndKeepsPermissions) {
               "3. Uyarı\r\n1,\"a\nb\",\"x,y\"\r\n\r\n\"\"\r\n😀,{,\\,$HOME\r\n");
     EXPECT_EQ(mode(d.DOSYA_ADI), 0640u);
     EXPECT_EQ(d.verileri_oku().kayitlar, rows);
-    // Nothing is left beside the register.
-    EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1);
+    // Nothing is left beside the register but the day's backup of it.
+    std::set<std::string> left;
+    for (const auto& e : fs::directory_iterator(data)) left.insert(e.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{std::string(store::DOSYA_ISMI), "yedekler"}));
 }
 
 TEST_F(Store, RewriteCreatesAMissingFile) {

@@ -1,0 +1,207 @@
+#include "store/yedek.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+#include "store/depo.h"
+#include "store/dosya.h"
+
+namespace store {
+namespace fs = std::filesystem;
+namespace {
+
+bool digits(std::string_view s) {
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "2024-03-05"
+bool is_date(std::string_view s) {
+    return s.size() == 10 && s[4] == '-' && s[7] == '-' && digits(s.substr(0, 4)) &&
+           digits(s.substr(5, 2)) && digits(s.substr(8, 2));
+}
+
+std::string date_text(const std::tm& t) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+    return buf;
+}
+
+std::string time_text(const std::tm& t) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d%02d%02d", t.tm_hour, t.tm_min, t.tm_sec);
+    return buf;
+}
+
+// Links fail with these where the file system cannot link at all, or not
+// across the two folders; a copy serves there.
+bool copy_instead(int err) {
+    return err == EXDEV || err == EPERM || err == EMLINK || err == ENOTSUP || err == EOPNOTSUPP ||
+           err == ENOSYS;
+}
+
+void sync_folder(const fs::path& p) {
+    int fd = ::open(p.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+std::tm yerel_zaman() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return tm;
+}
+
+Yedekleme::Yedekleme(fs::path kayit_dosyasi, fs::path klasor)
+    : KAYIT(std::move(kayit_dosyasi)), KLASOR(std::move(klasor)) {}
+
+void Yedekleme::hata(std::string_view e) {
+    if (hata_yazildi_) return;
+    hata_yazildi_ = true;
+    // Nothing may stop the change over its backup, not even the log.
+    try {
+        hata_logla(YEDEK_TAGI, e);
+    } catch (const LogHatasi&) {
+    }
+}
+
+void Yedekleme::degistirmeden_once(const fs::path& eski, Degisiklik d) {
+    yeni_yapilanlar_.clear();
+    try {
+        const std::string ad = KAYIT.stem().string() + "-";
+        const std::tm simdi = saat();
+        const std::string gun = date_text(simdi);
+        yedekle(eski, ad + gun, false);
+        if (d == Degisiklik::toplu) yedekle(eski, ad + gun + "-" + time_text(simdi), true);
+    } catch (const std::exception& e) {
+        hata(e.what());
+    }
+}
+
+void Yedekleme::yedekle(const fs::path& eski, const std::string& ad, bool sonek) {
+    struct stat st {};
+    if (::stat(eski.c_str(), &st) != 0) return hata(sistem_mesaji(errno, eski));
+    const mode_t mode = st.st_mode & 07777;
+    // The folder may be entered and read by whoever may read the register.
+    if (::mkdir(KLASOR.c_str(), 0700) == 0) {
+        if (::chmod(KLASOR.c_str(), (mode & 0777) | ((mode & 0444) >> 2) | 0700) != 0)
+            return hata(sistem_mesaji(errno, KLASOR));
+    } else if (errno != EEXIST) {
+        return hata(sistem_mesaji(errno, KLASOR));
+    }
+    const std::string ext = KAYIT.extension().string();
+    for (unsigned n = 1;; ++n) {
+        const fs::path yol = KLASOR / (n == 1 ? ad + ext : ad + "-" + std::to_string(n) + ext);
+        int err = 0;
+        if (::linkat(AT_FDCWD, eski.c_str(), AT_FDCWD, yol.c_str(), AT_SYMLINK_FOLLOW) != 0)
+            err = errno;
+        if (copy_instead(err)) {
+            // Written beside and linked into place: a kill leaves the whole
+            // copy or none; never over another backup.
+            try {
+                guvenli_yaz(yol, dosyayi_oku(eski), Yazma::olustur, mode);
+                err = 0;
+            } catch (const DosyaHatasi& e) {
+                if (e.hata_kodu != EEXIST) return hata(e.what());
+                err = EEXIST;
+            }
+        }
+        if (err == 0) {
+            yeni_yapilanlar_.push_back(yol);
+            return;
+        }
+        if (err != EEXIST) return hata(sistem_mesaji(err, yol));
+        if (!sonek) return;  // the day's backup is there already
+    }
+}
+
+void Yedekleme::yazilamadi() {
+    for (const auto& p : yeni_yapilanlar_) ::unlink(p.c_str());
+    yeni_yapilanlar_.clear();
+}
+
+void Yedekleme::yazildi() {
+    if (!yeni_yapilanlar_.empty()) sync_folder(KLASOR);
+    yeni_yapilanlar_.clear();
+    std::error_code ec;
+    if (!fs::is_directory(KLASOR, ec)) return;
+    try {
+        for (auto [adlar, sinir] : {std::pair{gunluk_yedekler(), GUNLUK_YEDEK_SINIRI},
+                                    std::pair{toplu_yedekler(), TOPLU_YEDEK_SINIRI}}) {
+            for (std::size_t i = 0; i + sinir < adlar.size(); ++i) {
+                fs::path p = KLASOR / adlar[i];
+                if (::unlink(p.c_str()) != 0 && errno != ENOENT)
+                    return hata(sistem_mesaji(errno, p));
+            }
+        }
+    } catch (const std::exception& e) {
+        hata(e.what());
+    }
+}
+
+std::vector<std::string> Yedekleme::gunluk_yedekler() const {
+    const std::string ad = KAYIT.stem().string() + "-", ext = KAYIT.extension().string();
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(KLASOR)) {
+        std::string n = e.path().filename().string();
+        if (n.size() == ad.size() + 10 + ext.size() && n.compare(0, ad.size(), ad) == 0 &&
+            is_date(std::string_view(n).substr(ad.size(), 10)) &&
+            n.compare(ad.size() + 10, ext.size(), ext) == 0)
+            out.push_back(std::move(n));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<std::string> Yedekleme::toplu_yedekler() const {
+    const std::string ad = KAYIT.stem().string() + "-", ext = KAYIT.extension().string();
+    // Sorted by their time, then by the number a same-second one got.
+    std::vector<std::pair<std::pair<std::string, unsigned long>, std::string>> found;
+    for (const auto& e : fs::directory_iterator(KLASOR)) {
+        std::string n = e.path().filename().string();
+        if (n.size() < ad.size() + 17 + ext.size() || n.compare(0, ad.size(), ad) != 0 ||
+            n.compare(n.size() - ext.size(), ext.size(), ext) != 0)
+            continue;
+        std::string_view rest(n);
+        rest = rest.substr(ad.size(), rest.size() - ad.size() - ext.size());
+        std::string_view stamp = rest.substr(0, 17), tail = rest.substr(17);
+        if (!is_date(stamp.substr(0, 10)) || stamp[10] != '-' || !digits(stamp.substr(11)))
+            continue;
+        unsigned long nr = 1;
+        if (!tail.empty()) {
+            if (tail[0] != '-' || !digits(tail.substr(1)) || tail[1] == '0' || tail.size() > 10)
+                continue;
+            nr = std::stoul(std::string(tail.substr(1)));
+        }
+        found.push_back({{std::string(stamp), nr}, std::move(n)});
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> out;
+    for (auto& f : found) out.push_back(std::move(f.second));
+    return out;
+}
+
+void Yedekleme::yarim_kalanlari_temizle() {
+    const std::string prefix = "." + KAYIT.stem().string() + "-";
+    const std::string mark = gecici_onek("x").substr(2);  // ".yaziliyor-"
+    std::error_code ec;
+    for (fs::directory_iterator it(KLASOR, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string n = it->path().filename().string();
+        if (n.size() > prefix.size() + mark.size() + 6 &&
+            n.compare(0, prefix.size(), prefix) == 0 &&
+            n.compare(n.size() - 6 - mark.size(), mark.size(), mark) == 0)
+            fs::remove(it->path(), ec);
+    }
+}
+
+}  // namespace store

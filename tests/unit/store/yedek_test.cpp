@@ -1,0 +1,327 @@
+#include "store/yedek.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "store/depo.h"
+#include "store/dosya.h"
+#include "support/gui_fixture.h"
+
+namespace rdtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::tm at(int y, int mo, int d, int h = 10, int mi = 0, int s = 0) {
+    std::tm t{};
+    t.tm_year = y - 1900;
+    t.tm_mon = mo - 1;
+    t.tm_mday = d;
+    t.tm_hour = h;
+    t.tm_min = mi;
+    t.tm_sec = s;
+    return t;
+}
+
+struct stat stat_of(const fs::path& p) {
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    return st;
+}
+
+class Backups : public ::testing::Test {
+  protected:
+    Backups()
+        : data(dir.path() / "KUVRA Rudodedi"), depo((fs::create_directory(data), data), boxes) {
+        depo.yedek.saat = [this] { return now; };
+    }
+    fs::path folder() const { return data / "yedekler"; }
+    fs::path backup(const std::string& stamp) const {
+        return folder() / ("rudodedi_kayitlari-" + stamp + ".csv");
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        if (fs::exists(folder()))
+            for (const auto& e : fs::directory_iterator(folder()))
+                out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    std::string log() { return fs::exists("hata_log.txt") ? read_file("hata_log.txt") : ""; }
+
+    TempDir dir;
+    RecordingBoxes boxes;
+    fs::path data;
+    store::Depo depo;
+    std::tm now = at(2024, 3, 5, 9, 30, 0);
+};
+
+// The daily backup holds the register as the day found it, byte for byte,
+// whichever change came first; a bulk change also keeps its own.
+TEST_F(Backups, EachKindOfChangeKeepsTheRegisterAsItWas) {
+    // Not as the program writes it: a hand-edited file with an open last row.
+    const std::string original = "ID,x\n1,Ali,\"a\r\nb\"\r\n\r\n2,Ğ\xc3\x9c";
+    write_file(depo.DOSYA_ADI, original);
+    ::chmod(depo.DOSYA_ADI.c_str(), 0640);
+    const ino_t old_inode = stat_of(depo.DOSYA_ADI).st_ino;
+
+    // Every record deleted at once: the day's backup and one of its own.
+    ASSERT_TRUE(depo.tum_verileri_yaz({}, store::Degisiklik::toplu));
+    EXPECT_EQ(read_file(depo.DOSYA_ADI), store::baslik_satiri());
+    EXPECT_EQ(names(), (std::vector<std::string>{"rudodedi_kayitlari-2024-03-05-093000.csv",
+                                                 "rudodedi_kayitlari-2024-03-05.csv"}));
+    EXPECT_EQ(read_file(backup("2024-03-05")), original);
+    EXPECT_EQ(read_file(backup("2024-03-05-093000")), original);
+    // Kept by a link to the old file, not a copy; its mode and the folder's follow the register.
+    EXPECT_EQ(stat_of(backup("2024-03-05")).st_ino, old_inode);
+    EXPECT_EQ(stat_of(backup("2024-03-05")).st_mode & 07777, 0640u);
+    EXPECT_EQ(stat_of(folder()).st_mode & 07777, 0750u);
+
+    // An import later that day: its own backup, the day's stays the first state.
+    now = at(2024, 3, 5, 11, 0, 7);
+    const std::string emptied = read_file(depo.DOSYA_ADI);
+    depo.satirlari_ekle("a,1\r\nb,2\r\n");
+    const std::string imported = emptied + "a,1\r\nb,2\r\n";
+    EXPECT_EQ(read_file(depo.DOSYA_ADI), imported);
+    EXPECT_EQ(read_file(backup("2024-03-05-110007")), emptied);
+    EXPECT_EQ(read_file(backup("2024-03-05")), original);
+
+    // An edit and a new record that day add nothing; the next day's first change does.
+    now = at(2024, 3, 5, 23, 59, 59);
+    ASSERT_TRUE(depo.tum_verileri_yaz({{"a", "changed"}, {"b", "2"}}));
+    const std::string edited = read_file(depo.DOSYA_ADI);
+    ASSERT_TRUE(depo.kayit_ekle_veritabani(new_record("3", "Cem", "", "", "", "")));
+    EXPECT_EQ(names().size(), 3u);
+    now = at(2024, 3, 6, 0, 0, 1);
+    const std::string before_next_day = read_file(depo.DOSYA_ADI);
+    ASSERT_TRUE(depo.tum_verileri_yaz({{"a", "again"}}));
+    ASSERT_TRUE(depo.tum_verileri_yaz({{"a", "and again"}}));
+    EXPECT_EQ(read_file(backup("2024-03-06")), before_next_day);
+    EXPECT_NE(before_next_day, edited);  // the new record was in it
+    EXPECT_EQ(names().size(), 4u);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(log(), "");
+}
+
+TEST_F(Backups, NewRecordAsTheFirstChangeOfTheDay) {
+    const std::string original = register_text({{"1", "Ali"}});
+    write_file(depo.DOSYA_ADI, original);
+    ASSERT_TRUE(depo.kayit_ekle_veritabani(new_record("2", "Veli", "", "", "", "")));
+    EXPECT_EQ(names(), (std::vector<std::string>{"rudodedi_kayitlari-2024-03-05.csv"}));
+    EXPECT_EQ(read_file(backup("2024-03-05")), original);
+}
+
+TEST_F(Backups, NothingToKeepWhenThereWasNoRegister) {
+    ASSERT_TRUE(depo.tum_verileri_yaz({{"1"}}));
+    EXPECT_FALSE(fs::exists(folder()));
+}
+
+TEST_F(Backups, SameSecondGetsANumberAndNothingIsOverwritten) {
+    write_file(depo.DOSYA_ADI, register_text({}));
+    fs::create_directory(folder());
+    write_file(backup("2024-03-05-093000-2"), "someone else's");
+    std::vector<std::string> states;
+    for (int i = 0; i < 3; ++i) {
+        states.push_back(read_file(depo.DOSYA_ADI));
+        depo.satirlari_ekle("r" + std::to_string(i) + "\r\n");
+    }
+    EXPECT_EQ(read_file(backup("2024-03-05-093000")), states[0]);
+    EXPECT_EQ(read_file(backup("2024-03-05-093000-2")), "someone else's");
+    EXPECT_EQ(read_file(backup("2024-03-05-093000-3")), states[1]);
+    EXPECT_EQ(read_file(backup("2024-03-05-093000-4")), states[2]);
+    // A day's backup already there is the one the day keeps.
+    EXPECT_EQ(read_file(backup("2024-03-05")), states[0]);
+    ASSERT_TRUE(depo.tum_verileri_yaz({}));
+    EXPECT_EQ(read_file(backup("2024-03-05")), states[0]);
+}
+
+TEST_F(Backups, TheOldestBeyondThirtyDailyAndTwentyOthersGo) {
+    write_file(depo.DOSYA_ADI, register_text({}));
+    fs::create_directory(folder());
+    for (int d = 1; d <= 30; ++d) {  // 30 daily backups, all older than today's
+        char stamp[16];
+        std::snprintf(stamp, sizeof stamp, "2024-%02d-%02d", 1 + d / 28, 1 + d % 28);
+        write_file(backup(stamp), "day");
+    }
+    // 20 others, the same second numbered: -10 is newer than -9.
+    for (int n = 1; n <= 19; ++n)
+        write_file(backup("2024-03-01-120000" + (n == 1 ? std::string() : "-" + std::to_string(n))),
+                   "bulk");
+    write_file(backup("2023-12-31-235959"), "oldest bulk");
+    // Not backups: left alone.
+    for (const char* other : {"notlar.txt", "rudodedi_kayitlari-2000-01-01.csv.bak",
+                              "rudodedi_kayitlari-2000-01-01-1.csv", "rudodedi_kayitlari.csv"})
+        write_file(folder() / other, "keep");
+
+    EXPECT_EQ(depo.yedek.gunluk_yedekler().size(), 30u);
+    EXPECT_EQ(depo.yedek.toplu_yedekler().size(), 20u);
+    depo.satirlari_ekle("x\r\n");  // the 31st daily and the 21st other
+    std::vector<std::string> daily = depo.yedek.gunluk_yedekler();
+    std::vector<std::string> bulk = depo.yedek.toplu_yedekler();
+    ASSERT_EQ(daily.size(), 30u);
+    ASSERT_EQ(bulk.size(), 20u);
+    EXPECT_FALSE(fs::exists(backup("2024-01-02")));  // the oldest daily
+    EXPECT_EQ(daily.front(), "rudodedi_kayitlari-2024-01-03.csv");
+    EXPECT_EQ(daily.back(), "rudodedi_kayitlari-2024-03-05.csv");
+    EXPECT_FALSE(fs::exists(backup("2023-12-31-235959")));  // the oldest other
+    EXPECT_EQ(bulk.front(), "rudodedi_kayitlari-2024-03-01-120000.csv");
+    EXPECT_EQ(bulk[bulk.size() - 2], "rudodedi_kayitlari-2024-03-01-120000-19.csv");
+    EXPECT_EQ(bulk.back(), "rudodedi_kayitlari-2024-03-05-093000.csv");
+    for (const char* other : {"notlar.txt", "rudodedi_kayitlari-2000-01-01.csv.bak",
+                              "rudodedi_kayitlari-2000-01-01-1.csv", "rudodedi_kayitlari.csv"})
+        EXPECT_TRUE(fs::exists(folder() / other)) << other;
+
+    // Pruned after every successful write, also when it made no backup.
+    write_file(backup("2000-01-01"), "older still");
+    ASSERT_TRUE(depo.tum_verileri_yaz({}));
+    EXPECT_FALSE(fs::exists(backup("2000-01-01")));
+    EXPECT_EQ(depo.yedek.gunluk_yedekler().size(), 30u);
+}
+
+// Makes a folder unwritable, for root too (by the immutable attribute).
+class Unwritable {
+  public:
+    explicit Unwritable(const fs::path& p) : p_(p) {
+        ::chmod(p.c_str(), 0555);
+        if (::geteuid() != 0) {
+            ok_ = true;
+            return;
+        }
+        int fd = ::open(p.c_str(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            ok_ = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (fd >= 0) ::close(fd);
+    }
+    ~Unwritable() {
+        int fd = ::open(p_.c_str(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_IMMUTABLE_FL)) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd >= 0) ::close(fd);
+        ::chmod(p_.c_str(), 0755);
+    }
+    bool ok() const { return ok_; }
+
+  private:
+    fs::path p_;
+    bool ok_ = false;
+};
+
+// A backup that cannot be made never stops the change: one log line per
+// start, under its own tag, and no box.
+TEST_F(Backups, FailureIsLoggedOncePerStartAndTheChangeGoesOn) {
+    write_file(depo.DOSYA_ADI, register_text({{"1"}}));
+    fs::create_directory(folder());
+    {
+        Unwritable ro(folder());
+        if (!ro.ok()) GTEST_SKIP() << "cannot make a folder unwritable here";
+        ASSERT_TRUE(depo.tum_verileri_yaz({{"2"}}, store::Degisiklik::toplu));
+        depo.satirlari_ekle("3\r\n");
+        ASSERT_TRUE(depo.kayit_ekle_veritabani(new_record("4", "", "", "", "", "")));
+        now = at(2024, 3, 6);
+        ASSERT_TRUE(depo.tum_verileri_yaz({{"5"}}));
+        EXPECT_EQ(depo.verileri_oku().kayitlar, (std::vector<store::Kayit>{{"5"}}));
+        EXPECT_TRUE(boxes.shown.empty());
+        std::string l = log();
+        const std::string tag = "[YEDEK HATASI] ";
+        ASSERT_EQ(l.substr(0, tag.size()), tag);
+        EXPECT_EQ(std::count(l.begin(), l.end(), '\n'), 1);
+        EXPECT_NE(l.find(backup("2024-03-05").string()), std::string::npos) << l;
+        EXPECT_TRUE(names().empty());
+
+        // The next start tells it again.
+        store::Depo next(data, boxes);
+        ASSERT_TRUE(next.tum_verileri_yaz({{"6"}}));
+        EXPECT_EQ(log().substr(l.size(), tag.size()), tag);
+    }
+}
+
+TEST_F(Backups, AFileInPlaceOfTheFolder) {
+    write_file(depo.DOSYA_ADI, register_text({{"1"}}));
+    write_file(folder(), "not a folder");
+    ASSERT_TRUE(depo.tum_verileri_yaz({}, store::Degisiklik::toplu));
+    EXPECT_EQ(read_file(depo.DOSYA_ADI), store::baslik_satiri());
+    EXPECT_EQ(read_file(folder()), "not a folder");
+    EXPECT_EQ(log(),
+              "[YEDEK HATASI] " + store::sistem_mesaji(ENOTDIR, backup("2024-03-05")) + "\n");
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+// A write that fails leaves no backup behind: none may share its file with
+// the register it did not replace.
+TEST_F(Backups, AFailedWriteLeavesNoBackup) {
+    const std::string original = register_text({{"1"}});
+    write_file(depo.DOSYA_ADI, original);
+    ::chmod(depo.DOSYA_ADI.c_str(), 0444);
+    EXPECT_FALSE(depo.tum_verileri_yaz({}, store::Degisiklik::toplu));
+    EXPECT_FALSE(fs::exists(folder()));
+
+    // Failing at the rename itself, after the backups were made.
+    ::chmod(depo.DOSYA_ADI.c_str(), 0644);
+    depo.yedek.degistirmeden_once(depo.DOSYA_ADI, store::Degisiklik::toplu);
+    EXPECT_EQ(names().size(), 2u);
+    depo.yedek.yazilamadi();
+    EXPECT_TRUE(names().empty());
+    EXPECT_EQ(read_file(depo.DOSYA_ADI), original);
+}
+
+// Through a symbolic link the file it names is kept.
+TEST_F(Backups, RegisterBehindASymbolicLink) {
+    const std::string original = register_text({{"1"}});
+    fs::path target = dir.path() / "hedef.csv";
+    write_file(target, original);
+    fs::create_symlink(target, depo.DOSYA_ADI);
+    ASSERT_TRUE(depo.tum_verileri_yaz({{"2"}}));
+    EXPECT_TRUE(fs::is_symlink(depo.DOSYA_ADI));
+    EXPECT_FALSE(fs::is_symlink(backup("2024-03-05")));
+    EXPECT_EQ(read_file(backup("2024-03-05")), original);
+}
+
+// Where the folder is on another file system a link cannot be made: the
+// backup is a copy, put in place whole.
+TEST_F(Backups, CopiedWhereALinkIsNotPossible) {
+    fs::path elsewhere = fs::path("/dev/shm") / dir.path().filename();
+    std::error_code ec;
+    if (!fs::create_directory(elsewhere, ec) || stat_of(elsewhere).st_dev == stat_of(data).st_dev)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    struct Remove {
+        fs::path p;
+        ~Remove() {
+            std::error_code e;
+            fs::remove_all(p, e);
+        }
+    } remove{elsewhere};
+    fs::create_directory_symlink(elsewhere, folder());
+
+    const std::string original = register_text({{"1", "Ali"}, {"2", "Ğ"}});
+    write_file(depo.DOSYA_ADI, original);
+    ::chmod(depo.DOSYA_ADI.c_str(), 0604);
+    ASSERT_TRUE(depo.tum_verileri_yaz({}, store::Degisiklik::toplu));
+    EXPECT_EQ(read_file(backup("2024-03-05")), original);
+    EXPECT_EQ(read_file(backup("2024-03-05-093000")), original);
+    EXPECT_EQ(stat_of(backup("2024-03-05")).st_mode & 07777, 0604u);
+    EXPECT_EQ(names().size(), 2u);  // no temporary left
+    EXPECT_EQ(log(), "");
+}
+
+TEST_F(Backups, StartUpRemovesHalfMadeCopiesOnly) {
+    fs::create_directory(folder());
+    fs::path half = folder() / (store::gecici_onek(backup("2024-03-05")) + "Ab12Cd");
+    write_file(half, "half");
+    write_file(backup("2024-03-04"), "whole");
+    write_file(folder() / ".gizli", "keep");
+    depo.yarim_kalanlari_temizle();
+    EXPECT_EQ(names(), (std::vector<std::string>{".gizli", "rudodedi_kayitlari-2024-03-04.csv"}));
+}
+
+}  // namespace
+}  // namespace rdtest
