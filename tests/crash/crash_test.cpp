@@ -5,9 +5,15 @@
 // with SIGKILL at a random moment. After every kill the register must read
 // back without failure and hold exactly the content before or after one
 // complete operation, keep its permission bits, and whatever temporary file
-// the kill left must be harmless and removed at the next start-up.
+// the kill left must be harmless and removed at the next start-up. The
+// backups go on meanwhile, under a clock that runs a day every 100 ms: every
+// backup must hold a state the register once had, whole, with its mode, and
+// there are never more beyond each limit than kills since the last complete
+// write.
 //
-// Usage: crash_safety_test [ROUNDS] [SEED]   (ROUNDS defaults to 200)
+// Usage: crash_safety_test [ROUNDS] [SEED] [--copy]   (ROUNDS defaults to 200)
+// --copy puts the backups folder on another file system (/dev/shm), where
+// they are copied instead of linked.
 //
 // The child writes a journal beside the data folder: before each operation
 // the state it is about to produce, after it the state it produced. The
@@ -27,6 +33,7 @@
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -34,6 +41,7 @@
 
 #include "store/depo.h"
 #include "store/dosya.h"
+#include "store/yedek.h"
 
 namespace fs = std::filesystem;
 
@@ -59,6 +67,18 @@ struct State {
 };
 
 State state_of(std::string_view s) { return State{s.size(), fnv(s)}; }
+std::pair<std::size_t, std::uint64_t> key(const State& s) { return {s.len, s.hash}; }
+
+// A day of backups every 100 ms, and distinct seconds for nearly every operation.
+std::tm fast_clock() {
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                  std::chrono::steady_clock::now().time_since_epoch())
+                  .count();
+    std::time_t t = 1700000000 + static_cast<std::time_t>(ms) * 864;
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    return tm;
+}
 
 [[noreturn]] void fail(const std::string& why) {
     std::fprintf(stderr, "crash_safety_test: FAILED: %s\n", why.c_str());
@@ -139,6 +159,7 @@ std::string state_text(const State& s) {
     Boxes boxes;
     store::Depo depo(data, boxes);
     depo.bugun = [] { return TODAY; };
+    depo.yedek.saat = fast_clock;
     std::mt19937_64 rng(seed);
     auto die = [&](const std::string& why) {
         journal(journal_fd, "X " + why);
@@ -161,6 +182,7 @@ std::string state_text(const State& s) {
         if (k.size() < MIN_RECORDS && kind == 1) kind = 3;
         if (k.size() > MAX_RECORDS && (kind == 2 || kind == 3)) kind = 1;
         if (kind == 0 || kind == 1) {
+            store::Degisiklik d = store::Degisiklik::tek;
             if (kind == 0) {  // the edit form: one record changed
                 store::Kayit& r = k[rng() % k.size()];
                 r.resize(11);
@@ -170,9 +192,10 @@ std::string state_text(const State& s) {
                 std::size_t n = 1 + rng() % 60;
                 for (std::size_t i = 0; i < n && !k.empty(); ++i)
                     k.erase(k.begin() + static_cast<std::ptrdiff_t>(rng() % k.size()));
+                if (n > 1) d = store::Degisiklik::toplu;
             }
             journal(journal_fd, "W " + state_text(state_of(register_of(k))));
-            if (!depo.tum_verileri_yaz(k)) die("tum_verileri_yaz failed");
+            if (!depo.tum_verileri_yaz(k, d)) die("tum_verileri_yaz failed");
         } else if (kind == 2) {  // the new record window
             std::uint64_t seq = seed * 1000003 + op;
             Append a = append_fields(seq);
@@ -227,6 +250,46 @@ bool is_append_of(const std::string& now, const State& cur, std::uint64_t seq) {
                                                                 a.u2,  a.u3};
 }
 
+bool is_temporary(const std::string& name) {
+    return name.size() > 17 && name[0] == '.' &&
+           name.compare(name.size() - 17, 11, ".yaziliyor-") == 0;
+}
+
+// Checks every backup against the states the register has had; returns the
+// number of temporaries found. `checked` remembers files already read (a
+// link's file never changes, a copy is a file of its own).
+long check_backups(const store::Yedekleme& yedek,
+                   const std::set<std::pair<std::size_t, std::uint64_t>>& seen,
+                   std::set<std::tuple<ino_t, long, long>>& checked, std::size_t extra,
+                   const std::string& round) {
+    if (!fs::exists(yedek.KLASOR)) return 0;
+    std::vector<std::string> daily = yedek.gunluk_yedekler(), bulk = yedek.toplu_yedekler();
+    // The limits hold after each write; a kill may come between a backup and its pruning.
+    if (daily.size() > store::GUNLUK_YEDEK_SINIRI + extra ||
+        bulk.size() > store::TOPLU_YEDEK_SINIRI + extra)
+        fail(round + ": " + std::to_string(daily.size()) + " daily and " +
+             std::to_string(bulk.size()) + " other backups");
+    long temps = 0;
+    std::size_t backups = 0;
+    for (const auto& e : fs::directory_iterator(yedek.KLASOR)) {
+        std::string name = e.path().filename().string();
+        if (is_temporary(name)) {
+            ++temps;
+            continue;
+        }
+        ++backups;
+        struct stat st {};
+        if (::stat(e.path().c_str(), &st) != 0 || (st.st_mode & 07777) != MODE)
+            fail(round + ": the backup " + name + " lost the register's mode");
+        if (!checked.insert({st.st_ino, st.st_ctim.tv_sec, st.st_ctim.tv_nsec}).second) continue;
+        if (!seen.count(key(state_of(store::dosyayi_oku(e.path())))))
+            fail(round + ": the backup " + name + " holds no state the register had");
+    }
+    if (backups != daily.size() + bulk.size())
+        fail(round + ": the backups folder holds files that are neither backups nor temporaries");
+    return temps;
+}
+
 std::vector<fs::path> temporaries(const fs::path& data, const fs::path& file) {
     std::vector<fs::path> out;
     const std::string prefix = store::gecici_onek(file);
@@ -238,9 +301,14 @@ std::vector<fs::path> temporaries(const fs::path& data, const fs::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const long rounds = argc > 1 ? std::atol(argv[1]) : 200;
-    const std::uint64_t seed0 = argc > 2 ? std::strtoull(argv[2], nullptr, 10)
-                                         : static_cast<std::uint64_t>(std::random_device{}());
+    bool copy = false;
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        std::string(argv[i]) == "--copy" ? void(copy = true) : args.push_back(argv[i]);
+    const long rounds = args.size() > 0 ? std::atol(args[0].c_str()) : 200;
+    const std::uint64_t seed0 = args.size() > 1
+                                    ? std::strtoull(args[1].c_str(), nullptr, 10)
+                                    : static_cast<std::uint64_t>(std::random_device{}());
     if (rounds <= 0) fail("ROUNDS must be a positive number");
 
     std::string tmpl = (fs::temp_directory_path() / "rudodedi-crash-XXXXXX").string();
@@ -250,6 +318,21 @@ int main(int argc, char** argv) {
     fs::create_directory(data);
     fs::current_path(root);  // the error log would go here
     const fs::path journal_path = root / "gunluk.txt";
+    fs::path elsewhere;
+    if (copy) {
+        std::error_code ec;
+        elsewhere = fs::path("/dev/shm") / root.filename();
+        struct stat a {
+        }, b{};
+        if (!fs::create_directory(elsewhere, ec) || ::stat(elsewhere.c_str(), &a) != 0 ||
+            ::stat(root.c_str(), &b) != 0 || a.st_dev == b.st_dev) {
+            std::printf("crash_safety_test: no second file system at /dev/shm, skipped\n");
+            fs::remove_all(elsewhere, ec);
+            fs::remove_all(root, ec);
+            return 77;
+        }
+        fs::create_directory_symlink(elsewhere, data / store::YEDEK_KLASORU);
+    }
 
     Boxes boxes;
     store::Depo depo(data, boxes);
@@ -260,12 +343,19 @@ int main(int argc, char** argv) {
         if (!depo.tum_verileri_yaz(start)) fail("cannot write the first register");
         if (::chmod(depo.DOSYA_ADI.c_str(), MODE) != 0) fail("chmod");
     }
+    // Every complete state the register has had: what a backup may hold.
+    std::set<std::pair<std::size_t, std::uint64_t>> seen{
+        key(state_of(store::dosyayi_oku(depo.DOSYA_ADI)))};
+    std::set<std::tuple<ino_t, long, long>> checked;
+    long backup_temps = 0;
+    std::size_t kills_since_write = 0;
 
     long mid_op = 0, kept_before = 0, reached_after = 0, temps_left = 0, ops_done = 0;
     double op_ms = 10;  // running estimate of one operation's duration
     for (long round = 0; round < rounds; ++round) {
         std::string before = store::dosyayi_oku(depo.DOSYA_ADI);
         State cur = state_of(before);
+        seen.insert(key(cur));  // perhaps the state an interrupted operation reached
         int jfd = ::open(journal_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         int ready[2];
         if (jfd < 0 || ::pipe(ready) != 0) fail("journal");
@@ -320,6 +410,7 @@ int main(int argc, char** argv) {
                     if (!(d == announced)) fail("the child's own write differs from its plan");
                 }
                 cur = d;
+                seen.insert(key(d));
                 pending = 0;
                 ++done_here;
             }
@@ -357,24 +448,36 @@ int main(int argc, char** argv) {
         for (const auto& t : temps)
             if (t.extension() == ".csv" || t.filename() == store::DOSYA_ISMI)
                 fail("a temporary could pass for a register: " + t.string());
+        const std::string r = "round " + std::to_string(round);
+        if (done_here > 0) kills_since_write = 0;
+        if (pending) ++kills_since_write;
+        backup_temps += check_backups(depo.yedek, seen, checked, kills_since_write, r);
         // The start-up's clean-up removes them and nothing else.
         store::Depo next(data, boxes);
         next.yarim_kalanlari_temizle();
         if (!temporaries(data, depo.DOSYA_ADI).empty()) fail("a temporary survived the clean-up");
         if (store::dosyayi_oku(depo.DOSYA_ADI) != now) fail("the clean-up touched the register");
-        std::size_t entries = 0;
-        for ([[maybe_unused]] const auto& e : fs::directory_iterator(data)) ++entries;
-        if (entries != 1) fail("the data folder holds more than the register");
+        for (const auto& e : fs::directory_iterator(data))
+            if (e.path().filename() != store::DOSYA_ISMI &&
+                e.path().filename() != store::YEDEK_KLASORU)
+                fail("the data folder holds more than the register and its backups");
+
+        if (check_backups(depo.yedek, seen, checked, kills_since_write, r) != 0)
+            fail(r + ": a half-made backup survived the clean-up");
     }
+    const std::size_t daily = depo.yedek.gunluk_yedekler().size();
+    const std::size_t bulk = depo.yedek.toplu_yedekler().size();
 
     std::printf(
         "crash_safety_test: %ld kills survived (seed %llu); %ld operations completed; %ld kills "
         "landed inside an operation (%ld left the content before it, %ld the content after it); "
-        "%ld temporary files left behind, all removed by the start-up clean-up\n",
+        "%ld temporary files left behind, all removed by the start-up clean-up; backups %s, "
+        "all whole: %zu daily and %zu others kept at the end, %ld half-made copies removed\n",
         rounds, static_cast<unsigned long long>(seed0), ops_done, mid_op, kept_before,
-        reached_after, temps_left);
+        reached_after, temps_left, copy ? "copied" : "linked", daily, bulk, backup_temps);
     std::error_code ec;
     fs::current_path("/", ec);
     fs::remove_all(root, ec);
+    if (copy) fs::remove_all(elsewhere, ec);
     return 0;
 }

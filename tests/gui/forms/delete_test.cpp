@@ -79,5 +79,33 @@ TEST_F(DeleteRecords, ChangesOnDiskAreKept) {
     EXPECT_EQ(bytes(), register_text({{"yeni", "9"}}));
 }
 
+// One record deleted: the day's backup alone; several: one of their own too,
+// holding the register as it was before them.
+TEST_F(DeleteRecords, DeletingSeveralKeepsABackupOfItsOwn) {
+    open(register_text(kayitlar));
+    depo->yedek.saat = [] {
+        std::tm t{};
+        t.tm_year = 124, t.tm_mon = 2, t.tm_mday = 5, t.tm_hour = 14, t.tm_min = 3;
+        return t;
+    };
+    select_rows({0});
+    press("sil");
+    const std::string after_one = bytes();
+    EXPECT_EQ(depo->yedek.gunluk_yedekler(),
+              (std::vector<std::string>{"rudodedi_kayitlari-2024-03-05.csv"}));
+    EXPECT_TRUE(depo->yedek.toplu_yedekler().empty());
+    EXPECT_EQ(read_file(depo->yedek.KLASOR / "rudodedi_kayitlari-2024-03-05.csv"),
+              register_text(kayitlar));
+
+    select_rows({0, 1});
+    press("sil");
+    ASSERT_EQ(depo->yedek.toplu_yedekler(),
+              (std::vector<std::string>{"rudodedi_kayitlari-2024-03-05-140300.csv"}));
+    EXPECT_EQ(read_file(depo->yedek.KLASOR / "rudodedi_kayitlari-2024-03-05-140300.csv"),
+              after_one);
+    EXPECT_EQ(depo->yedek.gunluk_yedekler().size(), 1u);
+    EXPECT_EQ(boxes.shown.size(), 2u);  // the two questions, nothing about backups
+}
+
 }  // namespace
 }  // namespace rdtest

@@ -79,6 +79,14 @@ TEST_F(Import, WorkbookRowsFollowTheExistingRecords) {
     EXPECT_EQ(pencere->ogrenci_dict.size(), 4u);
     EXPECT_EQ(pencere->ogrenci_dict.at("0456").adi_soyadi, "Ayşe Kaya");
     EXPECT_EQ(pencere->ogrenci_dict.at("0456").sinif, "10-B");
+
+    // Kept as it was before the import: as the day's backup and as the import's own.
+    std::vector<std::string> daily = depo->yedek.gunluk_yedekler();
+    std::vector<std::string> bulk = depo->yedek.toplu_yedekler();
+    ASSERT_EQ(daily.size(), 1u);
+    ASSERT_EQ(bulk.size(), 1u);
+    EXPECT_EQ(rdtest::read_file(depo->yedek.KLASOR / daily[0]), before);
+    EXPECT_EQ(rdtest::read_file(depo->yedek.KLASOR / bulk[0]), before);
 }
 
 TEST_F(Import, MissingColumnsAreToldFirstThenTheCounts) {
@@ -238,7 +246,8 @@ TEST_F(Import, FailedAppendShowsItsBoxOnlyAndKeepsTheList) {
     EXPECT_FALSE(fs::exists(store::LOG_ISMI));
     EXPECT_EQ(register_bytes(), before);
     EXPECT_EQ(shown_rows().size(), 1u);
-    EXPECT_EQ(pencere->ogrenci_dict.size(), 4u);  // the rows were seen before the append
+    EXPECT_EQ(pencere->ogrenci_dict.size(), 4u);   // the rows were seen before the append
+    EXPECT_FALSE(fs::exists(depo->yedek.KLASOR));  // no backup of a change that did not happen
 }
 
 TEST_F(Import, FailedCreationShowsTheStoresBoxAlone) {
