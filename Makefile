@@ -47,6 +47,7 @@ test-asan: setup $(ASAN_BUILD)/CMakeCache.txt
 
 bench: build
 	$(XRUN) $(BUILD)/bench/bench_liste
+	$(BUILD)/bench/kayit/bench_kayit
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
