@@ -192,6 +192,26 @@ std::vector<std::string> Yedekleme::toplu_yedekler() const {
 }
 
 void Yedekleme::yarim_kalanlari_temizle() {
+    // A kill between a backup's link and the rename leaves the backup as a
+    // second name of the register: it gets a file of its own, or a later
+    // copy over the register would change it too.
+    struct stat reg {};
+    if (::stat(KAYIT.c_str(), &reg) == 0 && reg.st_nlink > 1) {
+        try {
+            std::vector<std::string> adlar = gunluk_yedekler(), toplu = toplu_yedekler();
+            adlar.insert(adlar.end(), toplu.begin(), toplu.end());
+            for (const auto& ad : adlar) {
+                const fs::path p = KLASOR / ad;
+                struct stat st {};
+                if (::stat(p.c_str(), &st) == 0 && st.st_dev == reg.st_dev &&
+                    st.st_ino == reg.st_ino)
+                    guvenli_yaz(p, dosyayi_oku(p), Yazma::degistir);
+            }
+        } catch (const std::exception& e) {
+            hata(e.what());
+        }
+    }
+
     const std::string prefix = "." + KAYIT.stem().string() + "-";
     const std::string mark = gecici_onek("x").substr(2);  // ".yaziliyor-"
     std::error_code ec;

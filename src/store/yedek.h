@@ -49,7 +49,8 @@ class Yedekleme {
     // The write succeeded: the oldest backups beyond the limits go.
     void yazildi();
 
-    // Removes copies that an interrupted backup left in the folder.
+    // At start-up: removes copies that an interrupted backup left in the
+    // folder, and parts a backup from the register it may still share.
     void yarim_kalanlari_temizle();
 
     // The names of the backups in the folder, oldest first.

@@ -290,6 +290,20 @@ long check_backups(const store::Yedekleme& yedek,
     return temps;
 }
 
+// Backups that are still a name of the register's file (a kill between the
+// link and the rename).
+long sharing_the_register(const store::Depo& depo) {
+    long n = 0;
+    struct stat reg {};
+    if (!fs::exists(depo.yedek.KLASOR) || ::stat(depo.DOSYA_ADI.c_str(), &reg) != 0) return 0;
+    for (const auto& e : fs::directory_iterator(depo.yedek.KLASOR)) {
+        struct stat b {};
+        if (::stat(e.path().c_str(), &b) == 0 && b.st_ino == reg.st_ino && b.st_dev == reg.st_dev)
+            ++n;
+    }
+    return n;
+}
+
 std::vector<fs::path> temporaries(const fs::path& data, const fs::path& file) {
     std::vector<fs::path> out;
     const std::string prefix = store::gecici_onek(file);
@@ -347,7 +361,7 @@ int main(int argc, char** argv) {
     std::set<std::pair<std::size_t, std::uint64_t>> seen{
         key(state_of(store::dosyayi_oku(depo.DOSYA_ADI)))};
     std::set<std::tuple<ino_t, long, long>> checked;
-    long backup_temps = 0;
+    long backup_temps = 0, parted = 0;
     std::size_t kills_since_write = 0;
 
     long mid_op = 0, kept_before = 0, reached_after = 0, temps_left = 0, ops_done = 0;
@@ -452,6 +466,7 @@ int main(int argc, char** argv) {
         if (done_here > 0) kills_since_write = 0;
         if (pending) ++kills_since_write;
         backup_temps += check_backups(depo.yedek, seen, checked, kills_since_write, r);
+        parted += sharing_the_register(depo);
         // The start-up's clean-up removes them and nothing else.
         store::Depo next(data, boxes);
         next.yarim_kalanlari_temizle();
@@ -464,6 +479,8 @@ int main(int argc, char** argv) {
 
         if (check_backups(depo.yedek, seen, checked, kills_since_write, r) != 0)
             fail(r + ": a half-made backup survived the clean-up");
+        if (sharing_the_register(depo) != 0)
+            fail(r + ": after the clean-up a backup is still a name of the register");
     }
     const std::size_t daily = depo.yedek.gunluk_yedekler().size();
     const std::size_t bulk = depo.yedek.toplu_yedekler().size();
@@ -472,9 +489,10 @@ int main(int argc, char** argv) {
         "crash_safety_test: %ld kills survived (seed %llu); %ld operations completed; %ld kills "
         "landed inside an operation (%ld left the content before it, %ld the content after it); "
         "%ld temporary files left behind, all removed by the start-up clean-up; backups %s, "
-        "all whole: %zu daily and %zu others kept at the end, %ld half-made copies removed\n",
+        "all whole: %zu daily and %zu others kept at the end, %ld half-made copies removed, %ld "
+        "parted from the register at start-up\n",
         rounds, static_cast<unsigned long long>(seed0), ops_done, mid_op, kept_before,
-        reached_after, temps_left, copy ? "copied" : "linked", daily, bulk, backup_temps);
+        reached_after, temps_left, copy ? "copied" : "linked", daily, bulk, backup_temps, parted);
     std::error_code ec;
     fs::current_path("/", ec);
     fs::remove_all(root, ec);

@@ -323,5 +323,33 @@ TEST_F(Backups, StartUpRemovesHalfMadeCopiesOnly) {
     EXPECT_EQ(names(), (std::vector<std::string>{".gizli", "rudodedi_kayitlari-2024-03-04.csv"}));
 }
 
+// Killed after the backup's link, before the rename: the next start gives the
+// backup a file of its own, so that copying another backup over the register
+// leaves it as it is.
+TEST_F(Backups, StartUpPartsABackupFromTheRegister) {
+    const std::string original = register_text({{"1", "Ali"}});
+    write_file(depo.DOSYA_ADI, original);
+    ::chmod(depo.DOSYA_ADI.c_str(), 0640);
+    fs::create_directory(folder());
+    fs::create_hard_link(depo.DOSYA_ADI, backup("2024-03-05"));
+    fs::create_hard_link(depo.DOSYA_ADI, backup("2024-03-05-093000"));
+    fs::path elsewhere = dir.path() / "baska-ad.csv";  // a link of the user's own stays
+    fs::create_hard_link(depo.DOSYA_ADI, elsewhere);
+    const ino_t inode = stat_of(depo.DOSYA_ADI).st_ino;
+
+    store::Depo next(data, boxes);
+    next.yarim_kalanlari_temizle();
+    EXPECT_EQ(stat_of(depo.DOSYA_ADI).st_ino, inode);
+    EXPECT_EQ(stat_of(elsewhere).st_ino, inode);
+    for (const char* stamp : {"2024-03-05", "2024-03-05-093000"}) {
+        EXPECT_NE(stat_of(backup(stamp)).st_ino, inode) << stamp;
+        EXPECT_EQ(read_file(backup(stamp)), original) << stamp;
+        EXPECT_EQ(stat_of(backup(stamp)).st_mode & 07777, 0640u) << stamp;
+    }
+    EXPECT_EQ(names().size(), 2u);
+    write_file(depo.DOSYA_ADI, "restored by hand");
+    EXPECT_EQ(read_file(backup("2024-03-05")), original);
+}
+
 }  // namespace
 }  // namespace rdtest
