@@ -83,6 +83,8 @@ void Yedekleme::degistirmeden_once(const fs::path& eski, Degisiklik d) {
         const std::string gun = date_text(simdi);
         yedekle(eski, ad + gun, false);
         if (d == Degisiklik::toplu) yedekle(eski, ad + gun + "-" + time_text(simdi), true);
+        // On disk before the register is replaced.
+        if (!yeni_yapilanlar_.empty()) sync_folder(KLASOR);
     } catch (const std::exception& e) {
         hata(e.what());
     }
@@ -131,10 +133,7 @@ void Yedekleme::yazilamadi() {
 }
 
 void Yedekleme::yazildi() {
-    if (!yeni_yapilanlar_.empty()) sync_folder(KLASOR);
     yeni_yapilanlar_.clear();
-    std::error_code ec;
-    if (!fs::is_directory(KLASOR, ec)) return;
     try {
         for (auto [adlar, sinir] : {std::pair{gunluk_yedekler(), GUNLUK_YEDEK_SINIRI},
                                     std::pair{toplu_yedekler(), TOPLU_YEDEK_SINIRI}}) {
@@ -152,6 +151,8 @@ void Yedekleme::yazildi() {
 std::vector<std::string> Yedekleme::gunluk_yedekler() const {
     const std::string ad = KAYIT.stem().string() + "-", ext = KAYIT.extension().string();
     std::vector<std::string> out;
+    std::error_code ec;
+    if (!fs::is_directory(KLASOR, ec)) return out;
     for (const auto& e : fs::directory_iterator(KLASOR)) {
         std::string n = e.path().filename().string();
         if (n.size() == ad.size() + 10 + ext.size() && n.compare(0, ad.size(), ad) == 0 &&
@@ -167,6 +168,8 @@ std::vector<std::string> Yedekleme::toplu_yedekler() const {
     const std::string ad = KAYIT.stem().string() + "-", ext = KAYIT.extension().string();
     // Sorted by their time, then by the number a same-second one got.
     std::vector<std::pair<std::pair<std::string, unsigned long>, std::string>> found;
+    std::error_code ec;
+    if (!fs::is_directory(KLASOR, ec)) return {};
     for (const auto& e : fs::directory_iterator(KLASOR)) {
         std::string n = e.path().filename().string();
         if (n.size() < ad.size() + 17 + ext.size() || n.compare(0, ad.size(), ad) != 0 ||

@@ -53,7 +53,8 @@ class Yedekleme {
     // folder, and parts a backup from the register it may still share.
     void yarim_kalanlari_temizle();
 
-    // The names of the backups in the folder, oldest first.
+    // The names of the backups in the folder, oldest first; none without
+    // the folder. Throws std::filesystem::filesystem_error when it cannot be read.
     std::vector<std::string> gunluk_yedekler() const;
     std::vector<std::string> toplu_yedekler() const;
 
