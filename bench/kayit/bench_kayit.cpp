@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of the backups on the store's save path: the rewrite of a large
 // register (the edit's and the delete's save) as the office meets it, timed
 // on the wall clock since most of it is the disk's (fsync). Usage:

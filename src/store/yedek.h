@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Backups of the register that nobody has to make by hand: one as it was
 // before the first change of each day, and one before every bulk change
 // (a delete of several records, an import). A write replaces the register
