@@ -10,7 +10,7 @@
 
 #include "store/depo.h"
 #include "store/dosya.h"
-#include "support/gui_fixture.h"
+#include "support/test_support.h"
 
 namespace rdtest {
 namespace {
