@@ -30,6 +30,7 @@ class Package {
     explicit Package(const std::vector<unsigned char>& bytes)
         : bytes_(bytes), stream_(bytes.data(), bytes.size()), zip_(&stream_) {
         try {
+            if (!index_entries()) throw std::runtime_error("package");
             zip_.load();
         } catch (const std::exception&) {
             throw std::runtime_error("dosya bir .xlsx çalışma kitabı değil ya da bozuk");
@@ -38,16 +39,16 @@ class Package {
 
     // The part's bytes; false when the package has no such part.
     bool read(const std::string& name, std::vector<unsigned char>& buf) {
-        // orcus inflates a part whole, into as many bytes as the package
-        // states: a few megabytes can claim gigabytes (a zip bomb).
-        // It reads the packed bytes into as many as stated, too.
-        std::uint64_t size = unpacked_size(name);
-        if (size == CORRUPT)
-            throw std::runtime_error("çalışma kitabının '" + name + "' bölümü bozuk");
+        // orcus reads a part's packed bytes, and inflates them, into buffers
+        // of the sizes its central directory states: a few megabytes can
+        // claim gigabytes (a zip bomb). Only parts checked here reach it.
+        auto it = entries_.find(name);
+        if (it == entries_.end()) return false;
+        const std::uint64_t size = std::max(it->second.packed, it->second.unpacked);
         if (size > MAX_PART_SIZE)
             throw std::runtime_error(
                 "çalışma kitabının '" + name + "' bölümü çok büyük" +
-                (size == UINT64_MAX ? std::string() : " (" + std::to_string(size >> 20) + " MB)"));
+                (size == 0xFFFFFFFF ? std::string() : " (" + std::to_string(size >> 20) + " MB)"));
         try {
             return zip_.read_file_entry(name, buf);
         } catch (const std::exception&) {
@@ -57,49 +58,71 @@ class Package {
 
   private:
     static constexpr std::uint64_t MAX_PART_SIZE = 256ull << 20;
-    static constexpr std::uint64_t CORRUPT = UINT64_MAX - 1;  // sizes the package cannot hold
+    static constexpr std::uint32_t END_RECORD = 0x06054b50, DIRECTORY_RECORD = 0x02014b50,
+                                   LOCAL_HEADER = 0x04034b50;
 
-    std::uint64_t number(std::size_t pos, int width) const {
+    struct Entry {
+        std::uint64_t packed = 0, unpacked = 0;
+    };
+
+    // UINT64_MAX past the end of the package.
+    std::uint64_t number(std::uint64_t pos, int width) const {
         std::uint64_t v = 0;
-        if (pos > bytes_.size() || bytes_.size() - pos < static_cast<std::size_t>(width))
+        if (pos > bytes_.size() || bytes_.size() - pos < static_cast<std::uint64_t>(width))
             return UINT64_MAX;
         for (int i = width - 1; i >= 0; --i) v = v << 8 | bytes_[pos + static_cast<std::size_t>(i)];
         return v;
     }
 
-    // The largest unpacked size the package states for the part, in its
-    // central directory or its local header; zero when it has no such part,
-    // BOZUK when the package contradicts itself.
-    std::uint64_t unpacked_size(const std::string& name) const {
-        const std::size_t n = bytes_.size();
-        std::size_t eocd = n < 22 ? n : n - 22;
-        std::size_t lowest = eocd > 65535 ? eocd - 65535 : 0;
-        for (;; --eocd) {
-            if (number(eocd, 4) == 0x06054b50) break;
-            if (eocd == lowest) return CORRUPT;
+    // The parts as orcus will find them, or false for a package whose records
+    // disagree. orcus takes the last end record within the final 64 KB and
+    // then every directory record from the stated start while each begins
+    // with the record's signature, whatever the end record counts: the walk
+    // here is the same, so the limits hold for whatever it can open, and
+    // counts, sizes and local headers that disagree with it are damage.
+    bool index_entries() {
+        const std::uint64_t n = bytes_.size();
+        if (n < 22) return false;
+        const std::uint64_t lowest = n > 22 + 0xFFFF ? n - (22 + 0xFFFF) : 0;
+        std::uint64_t end = n - 4;
+        while (number(end, 4) != END_RECORD)
+            if (end-- == lowest) return false;
+        // A record that breaks off is no end. orcus's backward scan would
+        // pass over this one were the byte after its signature part of one,
+        // and the disk numbers are 0 in a package of one file anyway.
+        if (end > n - 22 || number(end + 4, 2) != 0 || number(end + 6, 2) != 0) return false;
+        const std::uint64_t on_disk = number(end + 8, 2), total = number(end + 10, 2),
+                            dir_size = number(end + 12, 4), dir = number(end + 16, 4);
+        if (total == 0 || on_disk != total || dir > end || dir_size > end - dir) return false;
+        const std::uint64_t dir_end = dir + dir_size;
+        std::uint64_t pos = dir, count = 0;
+        while (number(pos, 4) == DIRECTORY_RECORD) {
+            if (pos + 46 > dir_end) return false;
+            const std::uint64_t name_len = number(pos + 28, 2),
+                                next =
+                                    pos + 46 + name_len + number(pos + 30, 2) + number(pos + 32, 2),
+                                local = number(pos + 42, 4);
+            if (next > dir_end || local > dir || dir - local < 30) return false;
+            const std::uint64_t data = local + 30 + number(local + 26, 2) + number(local + 28, 2);
+            Entry e{number(pos + 20, 4), number(pos + 24, 4)};
+            if (number(local, 4) != LOCAL_HEADER || number(local + 26, 2) != name_len ||
+                data > dir || e.packed > dir - data)
+                return false;
+            const auto* base = reinterpret_cast<const char*>(bytes_.data());
+            const std::string_view name(base + pos + 46, name_len);
+            if (name != std::string_view(base + local + 30, name_len)) return false;
+            // Two parts of one name: which one orcus opens is its own affair.
+            if (!entries_.emplace(std::string(name), e).second) return false;
+            ++count;
+            pos = next;
         }
-        std::uint64_t entries = number(eocd + 10, 2), pos = number(eocd + 16, 4);
-        for (std::uint64_t e = 0; e < entries && pos < n; ++e) {
-            if (number(pos, 4) != 0x02014b50) return CORRUPT;
-            std::uint64_t size = number(pos + 24, 4), name_len = number(pos + 28, 2),
-                          extra_len = number(pos + 30, 2), comment_len = number(pos + 32, 2),
-                          local = number(pos + 42, 4);
-            if (name_len == UINT64_MAX || pos + 46 + name_len > n) return CORRUPT;
-            std::string_view entry_name(reinterpret_cast<const char*>(bytes_.data()) + pos + 46,
-                                        name_len);
-            if (entry_name == name) {
-                if (size == 0xFFFFFFFF) return UINT64_MAX;  // zip64: no part of a workbook
-                if (std::max(number(pos + 20, 4), number(local + 18, 4)) > n) return CORRUPT;
-                return std::max(size, number(local + 22, 4));
-            }
-            pos += 46 + name_len + extra_len + comment_len;
-        }
-        return 0;
+        return count == total && pos == dir_end;
     }
 
     const std::vector<unsigned char>& bytes_;
     orcus::zip_archive_stream_blob stream_;
     orcus::zip_archive zip_;
+    std::unordered_map<std::string, Entry> entries_;
 };
 
 // Handlers see every attribute before the element it belongs to.
