@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
     int sonuc = 0;
     {
         std::unique_ptr<tk::Interp> tcl = surucu::tk_baslat("rudodedi");
-        surucu::Program program_(*tcl, home, program.parent_path());
+        surucu::Program program_(*tcl, home);
         ui::AnaPencere& p = *program_.pencere;
         Surucu s{*tcl, p, cikti, {}};
         try {

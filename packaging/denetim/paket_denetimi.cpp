@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<tk::Interp> tcl = surucu::tk_baslat("rudodedi");
     surucu::KutuKaydi kutular(*tcl);
     surucu::DosyaSecimi secim(*tcl);
-    surucu::Program p(*tcl, home, klasor);
+    surucu::Program p(*tcl, home);
     const std::string& tree = p.pencere->tree;
     const std::size_t once = satir_sayisi(*tcl, tree);
 

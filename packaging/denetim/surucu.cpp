@@ -21,11 +21,9 @@ std::unique_ptr<tk::Interp> tk_baslat(const char* argv0) {
     return tcl;
 }
 
-Program::Program(tk::Interp& tcl, const std::filesystem::path& home,
-                 const std::filesystem::path& program_klasoru) {
+Program::Program(tk::Interp& tcl, const std::filesystem::path& home) {
     kutular = std::make_unique<ui::TkKutular>(tcl);
-    depo =
-        std::make_unique<store::Depo>(store::veri_klasoru_belirle(home, program_klasoru), *kutular);
+    depo = std::make_unique<store::Depo>(store::veri_klasoru_belirle(home).yol, *kutular);
     depo->yarim_kalanlari_temizle();
     pencere = std::make_unique<ui::AnaPencere>(ui::AnaPencere{tcl, *depo, {}, {}});
     ui::AnaPencere& p = *pencere;

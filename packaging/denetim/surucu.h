@@ -19,8 +19,7 @@ namespace surucu {
 // The main window over the register of `home`, with every button and menu
 // entry wired to the same operation as in the program.
 struct Program {
-    Program(tk::Interp& tcl, const std::filesystem::path& home,
-            const std::filesystem::path& program_klasoru);
+    Program(tk::Interp& tcl, const std::filesystem::path& home);
     std::unique_ptr<ui::TkKutular> kutular;
     std::unique_ptr<store::Depo> depo;
     std::unique_ptr<ui::AnaPencere> pencere;

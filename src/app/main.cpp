@@ -67,8 +67,12 @@ int main(int, char** argv) {
     set_window_icon(*tcl, program_folder(argv[0]));
 
     ui::TkKutular kutular(*tcl);
-    store::Depo depo(store::veri_klasoru_belirle(home_folder(), program_folder(argv[0])), kutular);
-    depo.yarim_kalanlari_temizle();
+    store::VeriKlasoru klasor =
+        store::veri_klasoru_belirle(home_folder(), std::getenv("XDG_DATA_HOME"));
+    store::Depo depo(klasor.yol, kutular);
+    if (!app::calisma_kilidini_al(*tcl, depo)) return 0;
+    depo.yarim_kalanlari_temizle();  // under the lock: no other window is writing
+    app::veri_klasoru_uyarisi(*tcl, klasor.uyari);
 
     ui::AnaPencere pencere{*tcl, depo, {}, {}};
     app::komutlari_bagla(pencere);

@@ -39,6 +39,22 @@ void beklenmeyen_hatalari_bildir(tk::Interp& tcl) {
     });
 }
 
+bool calisma_kilidini_al(tk::Interp& tcl, store::Depo& depo) {
+    if (depo.calisma_kilidini_al() != store::Depo::KilitDurumu::baskasinda) return true;
+    tcl.call({"wm", "withdraw", "."});
+    tcl.message_box("info", "Program Zaten Açık",
+                    "Kayıt dosyası başka bir pencerede açık: " + depo.DOSYA_ADI.string() +
+                        ". Lütfen o pencereyi kullanın.",
+                    "ok", ".");
+    return false;
+}
+
+void veri_klasoru_uyarisi(tk::Interp& tcl, const std::string& uyari) {
+    if (uyari.empty()) return;
+    tcl.call({"wm", "withdraw", "."});  // the main window is shown once built
+    tcl.message_box("warning", "Veri Klasörü", uyari, "ok", ".");
+}
+
 std::string eksik_paketler(tk::Interp& tcl, const std::vector<std::string>& paketler) {
     // A failed lookup makes Tcl read every package index, once; afterwards
     // the versions of every installed package are known.

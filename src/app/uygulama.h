@@ -19,6 +19,14 @@ void komutlari_bagla(ui::AnaPencere& p);
 void beklenmeyen_hatalari_bildir(tk::Interp& tcl);
 inline constexpr std::string_view BEKLENMEYEN_ETIKETI = "[BEKLENMEYEN HATA]";
 
+// Takes the register's lock for the run. When another window of the program
+// holds it, says so in a box and answers false: this start then ends.
+bool calisma_kilidini_al(tk::Interp& tcl, store::Depo& depo);
+
+// The warning box that names the folder the register is kept in when it is
+// not the one under Documents; nothing when uyari is empty.
+void veri_klasoru_uyarisi(tk::Interp& tcl, const std::string& uyari);
+
 // Tcl packages the windows load when first opened (charts, calendar).
 inline const std::vector<std::string> GEREKLI_PAKETLER{"Plotchart", "widget::calendar", "snit"};
 

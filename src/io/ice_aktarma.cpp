@@ -316,6 +316,15 @@ OkumaSonucu tablo_oku(const std::string& yol, const ModulArayuzu& modul) {
         }
         return s;
     }
+    try {
+        // The readers open the path themselves: a FIFO or a device would
+        // hold them forever or feed them without end.
+        store::normal_dosya_olmali(yol);
+    } catch (const std::runtime_error& e) {
+        s.basarisiz = true;
+        s.hata = e.what();
+        return s;
+    }
     OkumaTuru tur = u == ".xls"    ? OkumaTuru::xls
                     : u == ".xlsx" ? OkumaTuru::xlsx
                                    : OkumaTuru::icerikten;

@@ -2,12 +2,18 @@
 #include "store/depo.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <uuid/uuid.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include "store/dosya.h"
 
 namespace store {
 namespace fs = std::filesystem;
@@ -27,13 +33,41 @@ bool something_at(const fs::path& p) {
 
 }  // namespace
 
-fs::path veri_klasoru_belirle(const fs::path& ev, const fs::path& program_klasoru) {
-    fs::path tercih = ev / "Documents" / "KUVRA Rudodedi";
+namespace {
+
+// Why dir cannot hold the register, or the empty text when it can: it is a
+// folder (made with its parents when missing) that this user may write.
+std::string cannot_hold(const fs::path& dir) {
     std::error_code ec;
-    if (fs::exists(fs::symlink_status(tercih, ec))) return tercih;
-    fs::create_directories(tercih, ec);
-    if (!ec) return tercih;
-    return fs::absolute(program_klasoru, ec);
+    fs::file_status st = fs::status(dir, ec);
+    if (!fs::exists(st)) {
+        fs::create_directories(dir, ec);
+        if (ec) return ec.message();
+        st = fs::status(dir, ec);
+    }
+    if (!fs::is_directory(st)) return "klasör değil";
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+    return "";
+}
+
+}  // namespace
+
+VeriKlasoru veri_klasoru_belirle(const fs::path& ev, const char* xdg_data_home) {
+    const fs::path tercih = ev / "Documents" / "KUVRA Rudodedi";
+    const std::string neden = cannot_hold(tercih);
+    if (neden.empty()) return {tercih, ""};
+    // Never the program's folder: for an installed program a system folder.
+    fs::path veri = xdg_data_home && fs::path(xdg_data_home).is_absolute()
+                        ? fs::path(xdg_data_home)
+                        : ev / ".local" / "share";
+    const fs::path yedek = veri / "rudodedi";
+    const std::string yedek_neden = cannot_hold(yedek);
+    const std::string ilk = "Kayıt dosyası Belgeler klasöründe tutulamıyor:\n" + tercih.string() +
+                            " (" + neden + ")\n\n";
+    if (yedek_neden.empty())
+        return {yedek, ilk + "Kayıtlar bu klasörde tutulacak:\n" + yedek.string()};
+    return {tercih, ilk + "Yedek klasör de kullanılamıyor:\n" + yedek.string() + " (" +
+                        yedek_neden + ")\n\nYeni kayıtlar kaydedilemeyecek."};
 }
 
 const std::string& baslik_satiri() {
@@ -93,10 +127,30 @@ void hata_logla(std::string_view etiket, std::string_view e) {
         throw LogHatasi(sistem_mesaji(w < 0 ? err : EIO, fs::path(LOG_ISMI)));
 }
 
+namespace {
+
+// Memory the program needs per byte of the register it shows, with room
+// left for the rest of the system: the peak measured with registers of 50
+// and 200 MB was 9.5 to 9.7 bytes per byte (bench/bellek/bellek_olcumu.sh).
+constexpr std::size_t BELLEK_BAYT_BASINA = 12;
+
+std::size_t register_limit() {
+    long pages = ::sysconf(_SC_PHYS_PAGES), page = ::sysconf(_SC_PAGESIZE);
+    std::size_t fiziksel = pages > 0 && page > 0
+                               ? static_cast<std::size_t>(pages) * static_cast<std::size_t>(page)
+                               : std::size_t(1) << 32;
+    // The parse keeps offsets in 32 bits: under 2 GB in any case.
+    return std::min<std::size_t>(fiziksel / BELLEK_BAYT_BASINA, (std::size_t(1) << 31) - 1);
+}
+
+}  // namespace
+
 Depo::Depo(fs::path kullanici_belge, Kutular& kutular)
     : KULLANICI_BELGE(std::move(kullanici_belge)),
       DOSYA_ADI(KULLANICI_BELGE / DOSYA_ISMI),
       yedek(DOSYA_ADI, KULLANICI_BELGE / YEDEK_KLASORU),
+      okuma_siniri(register_limit()),
+      KILIT_ADI(KULLANICI_BELGE / KILIT_ISMI),
       kutular_(kutular) {}
 
 void Depo::bildir(std::string_view baslik, std::string_view giris, std::string_view e,
@@ -116,9 +170,88 @@ void Depo::kaydi_yaz(std::string_view icerik, Yazma kip, Degisiklik d) {
     yedek.yazildi();
 }
 
+Depo::~Depo() {
+    if (kilit_fd_ >= 0) ::close(kilit_fd_);
+}
+
+namespace {
+
+int open_lock(const fs::path& p) {
+    int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    // A lock file of another user may still be locked through a read-only open.
+    if (fd < 0 && (errno == EACCES || errno == EROFS))
+        fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    return fd;
+}
+
+int try_lock(int fd) {
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EINTR) return errno;
+    }
+    return 0;
+}
+
+}  // namespace
+
+Depo::KilitDurumu Depo::calisma_kilidini_al() {
+    if (kilit_derinligi_ > 0) {
+        if (kilit_fd_ < 0) return KilitDurumu::alinamadi;
+        ++kilit_derinligi_;  // kept from now on
+        return KilitDurumu::alindi;
+    }
+    int fd = open_lock(KILIT_ADI);
+    if (fd < 0) return KilitDurumu::alinamadi;
+    int err = try_lock(fd);
+    if (err != 0) {
+        ::close(fd);
+        return err == EWOULDBLOCK ? KilitDurumu::baskasinda : KilitDurumu::alinamadi;
+    }
+    kilit_fd_ = fd;
+    kilit_derinligi_ = 1;  // released only with the Depo
+    return KilitDurumu::alindi;
+}
+
+Depo::Kilit Depo::kilitle() { return kilitle(kilit_bekleme_ms); }
+
+Depo::Kilit Depo::kilitle(int bekleme_ms) {
+    if (kilit_derinligi_ == 0) {
+        // Where no lock file can be made, nothing can be written beside it
+        // either: the operation then fails on the register with its own
+        // message.
+        int fd = open_lock(KILIT_ADI);
+        int err = 0;
+        for (int waited = 0; fd >= 0; waited += 20) {
+            err = try_lock(fd);
+            if (err != EWOULDBLOCK || waited >= bekleme_ms) break;
+            ::usleep(20 * 1000);
+        }
+        if (fd >= 0 && err != 0) {
+            ::close(fd);
+            if (err == EWOULDBLOCK)
+                throw DosyaHatasi(
+                    "Kayıt dosyası başka bir program tarafından kullanılıyor "
+                    "(kilit: '" +
+                        KILIT_ADI.string() + "')",
+                    err);
+            throw DosyaHatasi(sistem_mesaji(err, KILIT_ADI), err);
+        }
+        kilit_fd_ = fd;
+    }
+    ++kilit_derinligi_;
+    return Kilit(*this);
+}
+
+void Depo::kilidi_birak() {
+    if (--kilit_derinligi_ == 0 && kilit_fd_ >= 0) {
+        ::close(kilit_fd_);  // closing the only descriptor drops the lock
+        kilit_fd_ = -1;
+    }
+}
+
 void Depo::dosyayi_olustur() {
-    if (something_at(DOSYA_ADI)) return;
     try {
+        Kilit kilit = kilitle();
+        if (something_at(DOSYA_ADI)) return;
         guvenli_yaz(DOSYA_ADI, baslik_satiri(), Yazma::olustur);
     } catch (const DosyaHatasi& e) {
         bildir("Dosya Oluşturma Hatası", "CSV dosyası oluşturulamadı!\n\nHata: ", e.what(),
@@ -145,7 +278,7 @@ Depo::TabloOkuma Depo::verileri_oku_degistiyse(const TabloOkuma& onceki) {
     struct stat st {};
     if (::stat(DOSYA_ADI.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return t;
     try {
-        std::string icerik = dosyayi_oku(DOSYA_ADI);
+        std::string icerik = dosyayi_oku(DOSYA_ADI, okuma_siniri);
         if (!onceki.basarisiz && icerik == onceki.tablo.icerik()) {
             t.degismedi = true;
             return t;
@@ -166,14 +299,37 @@ bool Depo::tum_verileri_yaz(const std::vector<Kayit>& kayitlar, Degisiklik d) {
     std::string content = baslik_satiri();
     for (const auto& k : kayitlar) csv_satir_ekle(content, k);
     try {
+        Kilit kilit = kilitle();
         kaydi_yaz(content, Yazma::degistir, d);
         return true;
     } catch (const DosyaHatasi& e) {
-        bildir("Yazma Hatası", "Veri dosyasına yazarken bir hata oluştu: ", e.what(),
-               "\n\nLütfen programın bulunduğu klasörde yazma izniniz olduğundan emin olun.",
-               YAZMA_ETIKETI);
+        yazma_hatasi(e.what());
         return false;
     }
+}
+
+void Depo::yazma_hatasi(std::string_view e) {
+    bildir("Yazma Hatası", "Veri dosyasına yazarken bir hata oluştu: ", e,
+           "\n\nLütfen programın bulunduğu klasörde yazma izniniz olduğundan emin olun.",
+           YAZMA_ETIKETI);
+}
+
+bool Depo::oku_degistir_yaz(const std::function<bool(std::vector<Kayit>&)>& degistir) {
+    std::optional<Kilit> kilit;
+    try {
+        kilit.emplace(kilitle());
+    } catch (const DosyaHatasi& e) {
+        yazma_hatasi(e.what());
+        return false;
+    }
+    Okuma okuma = verileri_oku();
+    // A failed read looks like an empty register: writing it back would
+    // wipe the file. The read has already told the user.
+    if (okuma.basarisiz) return false;
+    const std::size_t once = okuma.kayitlar.size();
+    if (!degistir(okuma.kayitlar)) return false;
+    const std::size_t sonra = okuma.kayitlar.size();
+    return tum_verileri_yaz(okuma.kayitlar, once > sonra + 1 ? Degisiklik::toplu : Degisiklik::tek);
 }
 
 bool Depo::kayit_ekle_veritabani(Kayit kayit) {
@@ -181,6 +337,7 @@ bool Depo::kayit_ekle_veritabani(Kayit kayit) {
     kayit[kolon::ID] = yeni_uuid();
     kayit[kolon::TARIH] = bugun();
     try {
+        Kilit kilit = kilitle();
         dosyayi_olustur();
         kaydi_yaz(csv_satiri(kayit), Yazma::ekle, Degisiklik::tek);
         return true;
@@ -193,10 +350,19 @@ bool Depo::kayit_ekle_veritabani(Kayit kayit) {
 }
 
 void Depo::satirlari_ekle(std::string_view csv_satirlari) {
+    Kilit kilit = kilitle();
     kaydi_yaz(csv_satirlari, Yazma::ekle, Degisiklik::toplu);
 }
 
 void Depo::yarim_kalanlari_temizle() {
+    // A temporary file is only stale when no one holds the lock: another
+    // process may be writing it right now.
+    std::optional<Kilit> kilit;
+    try {
+        kilit.emplace(kilitle(0));
+    } catch (const DosyaHatasi&) {
+        return;
+    }
     const std::string prefix = gecici_onek(DOSYA_ADI);
     std::error_code ec;
     for (fs::directory_iterator it(KULLANICI_BELGE, ec), end; !ec && it != end; it.increment(ec)) {

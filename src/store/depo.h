@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -37,10 +38,23 @@ class Kutular {
     virtual void hata(std::string_view baslik, std::string_view metin) = 0;
 };
 
-// The data folder: home/Documents/KUVRA Rudodedi when it exists or can be
-// made, else the program's own folder, silently.
-std::filesystem::path veri_klasoru_belirle(const std::filesystem::path& ev,
-                                           const std::filesystem::path& program_klasoru);
+// The data folder and, when it is not the one under Documents, the warning
+// that says so and names the folder used.
+struct VeriKlasoru {
+    std::filesystem::path yol;
+    std::string uyari;  // empty when the folder is home/Documents/KUVRA Rudodedi
+};
+
+// home/Documents/KUVRA Rudodedi when it is a folder that may be written or
+// can be made; else the user's data folder (xdg_data_home when it is an
+// absolute path, else home/.local/share) with "rudodedi" in it. When neither
+// can be written, the one under Documents all the same: every write then
+// fails with its box, and the warning says that nothing can be saved.
+VeriKlasoru veri_klasoru_belirle(const std::filesystem::path& ev,
+                                 const char* xdg_data_home = nullptr);
+
+// The name of the lock file beside the register.
+inline constexpr std::string_view KILIT_ISMI = ".rudodedi_kayitlari.csv.kilit";
 
 // The header row, as written.
 const std::string& baslik_satiri();
@@ -68,6 +82,42 @@ class Depo {
 
     // Overridable for tests.
     std::function<std::string()> bugun = bugun_metni;
+    // Longest register, in bytes, that a read takes on: what this computer's
+    // memory holds in the main list.
+    std::size_t okuma_siniri;
+    // How long an operation waits for another program's hold on the lock.
+    int kilit_bekleme_ms = 3000;
+
+    // The lock file beside the register (flock, exclusive; the kernel drops
+    // it when the process ends). The program holds it for its whole run, so
+    // that one register is open in one window only; every operation that
+    // writes takes it around its read and its rename, so that another
+    // process that honours it never writes in between. Within one Depo a
+    // hold nests.
+    enum class KilitDurumu { alindi, baskasinda, alinamadi };
+    // Takes the lock for the rest of the run without waiting. alinamadi: the
+    // lock file could not be opened (the folder is missing or may not be
+    // written); the operations then meet the same failure in their boxes.
+    KilitDurumu calisma_kilidini_al();
+    const std::filesystem::path KILIT_ADI;
+
+    class Kilit {
+      public:
+        explicit Kilit(Depo& d) : d_(&d) {}
+        Kilit(Kilit&& o) noexcept : d_(o.d_) { o.d_ = nullptr; }
+        Kilit(const Kilit&) = delete;
+        Kilit& operator=(const Kilit&) = delete;
+        Kilit& operator=(Kilit&&) = delete;
+        ~Kilit() {
+            if (d_) d_->kilidi_birak();
+        }
+
+      private:
+        Depo* d_;
+    };
+    // Takes the lock for one operation (waiting up to kilit_bekleme_ms);
+    // throws DosyaHatasi when it cannot.
+    Kilit kilitle();
 
     // Creates the file with its header row when nothing is at its path.
     // Shows and logs a failure, then throws DosyaHatasi.
@@ -87,6 +137,12 @@ class Depo {
     TabloOkuma verileri_oku_degistiyse(const TabloOkuma& onceki);
     // d is toplu for a delete of more than one record.
     bool tum_verileri_yaz(const std::vector<Kayit>& kayitlar, Degisiklik d = Degisiklik::tek);
+    // Edit and delete: reads the register, lets degistir change its records
+    // and writes them back, all under one hold of the lock. Nothing is
+    // written when the read fails (its box has been shown) or degistir
+    // answers false; true when the register was rewritten. Fewer records by
+    // more than one count as a bulk change for the backups.
+    bool oku_degistir_yaz(const std::function<bool(std::vector<Kayit>&)>& degistir);
     // Appends the record with a new identifier and today's date in their
     // places (what it holds there is not used), its other texts as they are.
     bool kayit_ekle_veritabani(Kayit kayit);
@@ -99,14 +155,23 @@ class Depo {
     // Removes temporary files that an interrupted write left beside the file.
     void yarim_kalanlari_temizle();
 
+    ~Depo();
+    Depo(const Depo&) = delete;
+    Depo& operator=(const Depo&) = delete;
+
   private:
     // Shows the box {baslik} with "{giris}{e}{tavsiye}" and logs e under etiket.
     void bildir(std::string_view baslik, std::string_view giris, std::string_view e,
                 std::string_view tavsiye, std::string_view etiket);
     // Every change of the register goes through here, past the backups.
     void kaydi_yaz(std::string_view icerik, Yazma kip, Degisiklik d);
+    Kilit kilitle(int bekleme_ms);
+    void yazma_hatasi(std::string_view e);
+    void kilidi_birak();
 
     Kutular& kutular_;
+    int kilit_fd_ = -1;
+    int kilit_derinligi_ = 0;  // holds of the lock by this Depo; the run's counts as one
 };
 
 // Appends one line to the error log in the working directory; throws

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace store {
@@ -20,6 +21,7 @@ class Fd {
     }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
+    Fd(Fd&& o) noexcept : fd_(o.release()) {}
     int get() const { return fd_; }
     int release() {
         int f = fd_;
@@ -72,12 +74,50 @@ std::string gecici_onek(const fs::path& hedef) {
     return "." + hedef.filename().string() + ".yaziliyor-";
 }
 
-std::string dosyayi_oku(const fs::path& yol) {
-    Fd fd(::open(yol.c_str(), O_RDONLY | O_CLOEXEC));
+std::string normal_degil_mesaji(const fs::path& yol, unsigned tur) {
+    const char* ne = S_ISCHR(tur) || S_ISBLK(tur) ? "aygıt"
+                     : S_ISFIFO(tur)              ? "adlandırılmış boru"
+                     : S_ISSOCK(tur)              ? "soket"
+                                                  : "özel dosya";
+    return "'" + yol.string() + "' normal bir dosya değil (" + ne + ")";
+}
+
+namespace {
+
+std::string megabytes(std::uintmax_t n) { return std::to_string((n + (1u << 20) - 1) >> 20); }
+
+std::string buyuk_dosya_mesaji(const fs::path& yol, std::uintmax_t boy, std::uintmax_t sinir) {
+    return "Dosya çok büyük: '" + yol.string() + "' (" + megabytes(boy) +
+           " MB; bu bilgisayarda en çok " + std::to_string(sinir >> 20) + " MB okunabilir)";
+}
+
+// Opens for reading without waiting on a FIFO's writer or a device; only a
+// regular file passes. st receives its status.
+Fd open_regular(const fs::path& yol, struct stat& st) {
+    Fd fd(::open(yol.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0) fail(errno, yol);
-    struct stat st {};
     if (::fstat(fd.get(), &st) != 0) fail(errno, yol);
     if (S_ISDIR(st.st_mode)) fail(EISDIR, yol);
+    if (!S_ISREG(st.st_mode)) throw DosyaHatasi(normal_degil_mesaji(yol, st.st_mode), EINVAL);
+    // Reads of a regular file do not block; the flag is dropped all the same.
+    int fl = ::fcntl(fd.get(), F_GETFL);
+    if (fl >= 0) ::fcntl(fd.get(), F_SETFL, fl & ~O_NONBLOCK);
+    return fd;
+}
+
+}  // namespace
+
+void normal_dosya_olmali(const fs::path& yol) {
+    struct stat st {};
+    open_regular(yol, st);
+}
+
+std::string dosyayi_oku(const fs::path& yol, std::size_t sinir) {
+    struct stat st {};
+    Fd fd = open_regular(yol, st);
+    if (static_cast<std::uintmax_t>(st.st_size) > sinir)
+        throw DosyaHatasi(buyuk_dosya_mesaji(yol, static_cast<std::uintmax_t>(st.st_size), sinir),
+                          EFBIG);
     // Read straight into the buffer; the file may still grow or shrink meanwhile.
     std::string out(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0) + 1, '\0');
     std::size_t len = 0;
@@ -107,10 +147,14 @@ void guvenli_yaz(const fs::path& hedef_yolu, std::string_view icerik, Yazma kip,
     std::string old;
     if (exists) {
         if (S_ISDIR(st.st_mode)) fail(EISDIR, hedef);
+        // A device or FIFO is never replaced by a file of its mode, nor opened.
+        if (!S_ISREG(st.st_mode)) throw DosyaHatasi(normal_degil_mesaji(hedef, st.st_mode), EINVAL);
         // The rename below needs only the folder's permission; a register
         // that may not be written itself must stay as it is, also for root.
         Fd probe(::open(hedef.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
         if (probe.get() < 0) fail(errno, hedef);
+        if (::fstat(probe.get(), &st) != 0) fail(errno, hedef);
+        if (!S_ISREG(st.st_mode)) throw DosyaHatasi(normal_degil_mesaji(hedef, st.st_mode), EINVAL);
         if ((st.st_mode & 0222) == 0) fail(EACCES, hedef);
         mode = st.st_mode & 07777;
         if (kip == Yazma::ekle) old = dosyayi_oku(hedef);

@@ -19,8 +19,19 @@ class DosyaHatasi : public std::runtime_error {
     int hata_kodu;  // errno, where the system gave one
 };
 
-// The whole content of a file; throws DosyaHatasi.
-std::string dosyayi_oku(const std::filesystem::path& yol);
+// The whole content of a regular file (a symbolic link is followed); throws
+// DosyaHatasi, also for a file longer than sinir bytes, before reading it.
+// Opened without blocking: a FIFO or a device is refused, never waited on.
+std::string dosyayi_oku(const std::filesystem::path& yol,
+                        std::size_t sinir = static_cast<std::size_t>(-1));
+
+// Throws DosyaHatasi unless yol opens, without blocking, as a regular file
+// (a symbolic link is followed).
+void normal_dosya_olmali(const std::filesystem::path& yol);
+
+// "'/dev/zero' normal bir dosya değil (aygıt)": the failure's text for a path
+// of the given type (st_mode).
+std::string normal_degil_mesaji(const std::filesystem::path& yol, unsigned tur);
 
 enum class Yazma {
     degistir,  // replace the whole content (the file may be missing)
@@ -31,9 +42,11 @@ enum class Yazma {
 // Puts the new content in place atomically: it is written to a temporary
 // file beside the target, flushed to disk and renamed over the target, which
 // keeps its permission bits unless izinler gives others. A target that may
-// not be written is left as it is. Throws DosyaHatasi with the system's
-// description of the failure. When a file is replaced, yerine_koymadan_once
-// is called with it right before the new one takes its place.
+// not be written is left as it is, and so is anything but a regular file
+// or nothing at the target (a FIFO, a device, a socket). Throws DosyaHatasi
+// with the system's description of the failure. When a file is replaced,
+// yerine_koymadan_once is called with it right before the new one takes its
+// place.
 using YerineKoymadanOnce = std::function<void(const std::filesystem::path& eski)>;
 void guvenli_yaz(const std::filesystem::path& hedef, std::string_view icerik, Yazma kip,
                  std::optional<unsigned> izinler = std::nullopt,

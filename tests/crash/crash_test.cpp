@@ -165,6 +165,9 @@ std::string state_text(const State& s) {
         journal(journal_fd, "X " + why);
         _exit(3);
     };
+    // As the program does: the register's lock is held for the whole run.
+    if (depo.calisma_kilidini_al() != store::Depo::KilitDurumu::alindi)
+        die("the lock of the register is held by another process");
     bool ready = false;
     for (std::uint64_t op = 0;; ++op) {
         // As every operation of the program does: read the whole register anew.
@@ -467,15 +470,19 @@ int main(int argc, char** argv) {
         if (pending) ++kills_since_write;
         backup_temps += check_backups(depo.yedek, seen, checked, kills_since_write, r);
         parted += sharing_the_register(depo);
-        // The start-up's clean-up removes them and nothing else.
+        // The kernel has dropped the killed child's lock; the start-up's
+        // clean-up, under the lock, removes the temporaries and nothing else.
         store::Depo next(data, boxes);
+        if (next.calisma_kilidini_al() != store::Depo::KilitDurumu::alindi)
+            fail("round " + std::to_string(round) + ": the killed child's lock is still held");
         next.yarim_kalanlari_temizle();
         if (!temporaries(data, depo.DOSYA_ADI).empty()) fail("a temporary survived the clean-up");
         if (store::dosyayi_oku(depo.DOSYA_ADI) != now) fail("the clean-up touched the register");
         for (const auto& e : fs::directory_iterator(data))
             if (e.path().filename() != store::DOSYA_ISMI &&
-                e.path().filename() != store::YEDEK_KLASORU)
-                fail("the data folder holds more than the register and its backups");
+                e.path().filename() != store::YEDEK_KLASORU &&
+                e.path().filename() != store::KILIT_ISMI)
+                fail("the data folder holds more than the register, its backups and its lock");
 
         if (check_backups(depo.yedek, seen, checked, kills_since_write, r) != 0)
             fail(r + ": a half-made backup survived the clean-up");
@@ -486,7 +493,8 @@ int main(int argc, char** argv) {
     const std::size_t bulk = depo.yedek.toplu_yedekler().size();
 
     std::printf(
-        "crash_safety_test: %ld kills survived (seed %llu); %ld operations completed; %ld kills "
+        "crash_safety_test: %ld kills survived with the register's lock held (seed %llu); %ld "
+        "operations completed; %ld kills "
         "landed inside an operation (%ld left the content before it, %ld the content after it); "
         "%ld temporary files left behind, all removed by the start-up clean-up; backups %s, "
         "all whole: %zu daily and %zu others kept at the end, %ld half-made copies removed, %ld "

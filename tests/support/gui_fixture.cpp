@@ -58,7 +58,7 @@ MessageBoxes::~MessageBoxes() { Tcl_DeleteCommand(tcl().raw(), "::tk_messageBox"
 
 void MainWindowTest::open_with(const std::optional<std::string>& register_content) {
     fs::path home = dir.path() / "home";
-    fs::path data = store::veri_klasoru_belirle(home, dir.path());
+    fs::path data = store::veri_klasoru_belirle(home).yol;
     if (register_content) write_file(data / store::DOSYA_ISMI, *register_content);
     kutular = std::make_unique<ui::TkKutular>(tcl());
     depo = std::make_unique<store::Depo>(data, *kutular);

@@ -28,6 +28,8 @@ class TempDir {
 };
 
 void write_file(const fs::path& p, std::string_view content);
+// Names of the entries of a folder, but for the register's lock file.
+std::vector<std::string> names_in(const fs::path& folder);
 std::string read_file(const fs::path& p);
 
 // The register's header row followed by the given rows, in the CSV form.

@@ -23,18 +23,15 @@ void kaydet_guncelle_kapat(Form& f, const store::Kayit& eski_kayit) {
     FormDegerleri d = f.oku();
     if (kayit_engellendi(f, yeni_kayit_degerleri(d))) return;
     store::Kayit yeni_kayit = duzenlenmis_kayit(eski_kayit, d);
-    store::Okuma okuma = p.depo.verileri_oku();
-    // A failed read looks like an empty register: writing it back would
-    // wipe the file. The read has already told the user.
-    if (okuma.basarisiz) return;
-    if (!kaydi_degistir(okuma.kayitlar, alan(eski_kayit, kolon::ID), yeni_kayit)) {
+    bool yazildi = p.depo.oku_degistir_yaz([&](std::vector<store::Kayit>& kayitlar) {
+        if (kaydi_degistir(kayitlar, alan(eski_kayit, kolon::ID), yeni_kayit)) return true;
         p.tcl.message_box("warning", "Kayıt Bulunamadı",
                           "Düzenlenen kayıt artık kayıt dosyasında yok. Değişiklikler "
                           "kaydedilmedi.",
                           "ok", p.root);
-        return;
-    }
-    if (!p.depo.tum_verileri_yaz(okuma.kayitlar)) return;
+        return false;
+    });
+    if (!yazildi) return;
     ui::verileri_guncelle(p);
     f.kapat();
 }
@@ -92,18 +89,16 @@ void kayit_sil_komut(ui::AnaPencere& p) {
         return;
     }
     // Enter on the question deletes nothing.
-    if (p.tcl.message_box("question", "Silme Onayı", silme_sorusu(satirlar.size()), "yesno",
-                          p.root, "no") != "yes")
+    if (p.tcl.message_box("question", "Silme Onayı", silme_sorusu(satirlar.size()), "yesno", p.root,
+                          "no") != "yes")
         return;
     std::set<std::string> idler = silinecek_idler(satirlar);
 
-    store::Okuma okuma = p.depo.verileri_oku();
-    if (okuma.basarisiz) return;  // never rewrite from a read that failed
-    std::vector<store::Kayit> kalan = kalan_kayitlar(okuma.kayitlar, idler);
-    // Removing several records at once is kept as a backup of its own.
-    store::Degisiklik d = okuma.kayitlar.size() - kalan.size() > 1 ? store::Degisiklik::toplu
-                                                                   : store::Degisiklik::tek;
-    if (!p.depo.tum_verileri_yaz(kalan, d)) return;
+    bool yazildi = p.depo.oku_degistir_yaz([&](std::vector<store::Kayit>& kayitlar) {
+        kayitlar = kalan_kayitlar(kayitlar, idler);
+        return true;
+    });
+    if (!yazildi) return;
     ui::verileri_guncelle(p);
 }
 

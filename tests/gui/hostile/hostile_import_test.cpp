@@ -163,7 +163,7 @@ TEST_F(HostileImport, PathsWithSpacesQuotesBracketsAndTurkishLetters) {
     const std::string odd = "ev [exec touch x] {a} \"b\" 'c' $HOME ${x} \\ %s%n ; `ls` şğİı";
     fs::path home = dir.path() / odd;
     fs::create_directories(home);
-    fs::path data = store::veri_klasoru_belirle(home, dir.path());
+    fs::path data = store::veri_klasoru_belirle(home).yol;
     ASSERT_EQ(data, home / "Documents" / "KUVRA Rudodedi");
     rdtest::write_file(data / store::DOSYA_ISMI, rdtest::register_text({EXISTING}));
     kutular = std::make_unique<ui::TkKutular>(rdtest::tcl());

@@ -10,7 +10,7 @@ namespace {
 TEST(Startup, FailureWhileFillingShowsHataAndEnds) {
     TempDir dir;
     MessageBoxes boxes;
-    fs::path data = store::veri_klasoru_belirle(dir.path() / "home", dir.path());
+    fs::path data = store::veri_klasoru_belirle(dir.path() / "home").yol;
     write_file(data / store::DOSYA_ISMI, "ID\r\n\xff\r\n");
     fs::create_directory("hata_log.txt");  // the read failure cannot be logged
     ui::TkKutular kutular(tcl());

@@ -40,28 +40,72 @@ class Store : public ::testing::Test {
 TEST_F(Store, DataFolderIsCreatedWithMissingParents) {
     fs::path home = dir.path() / "ev";
     fs::create_directory(home);
-    fs::path k = store::veri_klasoru_belirle(home, dir.path() / "prog");
-    EXPECT_EQ(k, home / "Documents" / "KUVRA Rudodedi");
-    EXPECT_TRUE(fs::is_directory(k));
+    store::VeriKlasoru k = store::veri_klasoru_belirle(home, "/nereye");
+    EXPECT_EQ(k.yol, home / "Documents" / "KUVRA Rudodedi");
+    EXPECT_EQ(k.uyari, "");
+    EXPECT_TRUE(fs::is_directory(k.yol));
 }
 
-TEST_F(Store, PlainFileInPlaceOfTheFolderIsKept) {
-    fs::path home = dir.path() / "ev";
-    fs::create_directories(home / "Documents");
-    write_file(home / "Documents" / "KUVRA Rudodedi", "x");
-    fs::path k = store::veri_klasoru_belirle(home, dir.path() / "prog");
-    EXPECT_EQ(k, home / "Documents" / "KUVRA Rudodedi");
-    EXPECT_TRUE(fs::is_regular_file(k));
+// When the folder under Documents cannot hold the register, the user's data
+// folder is used and the warning names both; never the program's own folder.
+TEST_F(Store, FallBackFolderIsAnnounced) {
+    const fs::path xdg = dir.path() / "xdg";
+    const fs::path h1 = dir.path() / "h1", h2 = dir.path() / "h2", h3 = dir.path() / "h3";
+    fs::create_directories(h1 / "Documents");
+    write_file(h1 / "Documents" / "KUVRA Rudodedi", "x");
+    write_file(h2, "not a folder");
+    fs::create_directories(h3);
+    fs::permissions(h3, fs::perms::owner_read | fs::perms::owner_exec);
+    struct Case {
+        fs::path home;
+        std::string xdg_data_home;
+        fs::path used;
+        std::string reason;
+    };
+    const std::vector<Case> cases{
+        {h1, "", h1 / ".local/share/rudodedi", "klasör değil"},
+        {h1, "relative/xdg", h1 / ".local/share/rudodedi", "klasör değil"},  // ignored
+        {h2, xdg.string(), xdg / "rudodedi",
+         std::make_error_code(std::errc::not_a_directory).message()},
+        {h3, xdg.string(), xdg / "rudodedi",
+         std::make_error_code(std::errc::permission_denied).message()},  // read-only HOME
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.home.string() + " " + c.xdg_data_home);
+        if (c.home == h3 && ::geteuid() == 0) continue;  // root writes anywhere
+        store::VeriKlasoru k = store::veri_klasoru_belirle(
+            c.home, c.xdg_data_home.empty() ? nullptr : c.xdg_data_home.c_str());
+        EXPECT_EQ(k.yol, c.used);
+        EXPECT_TRUE(fs::is_directory(k.yol));
+        EXPECT_EQ(k.uyari, "Kayıt dosyası Belgeler klasöründe tutulamıyor:\n" +
+                               (c.home / "Documents" / "KUVRA Rudodedi").string() + " (" +
+                               c.reason + ")\n\nKayıtlar bu klasörde tutulacak:\n" +
+                               c.used.string());
+    }
+    fs::permissions(h3, fs::perms::owner_all);
+}
 
-    store::Depo d = depo_at(k);
+TEST_F(Store, NoWritableFolderAtAllIsSaidAndNothingIsMade) {
+    // HOME a file and no data folder given: neither folder can be made.
+    write_file(dir.path() / "ev", "not a folder");
+    store::VeriKlasoru k = store::veri_klasoru_belirle(dir.path() / "ev");
+    EXPECT_EQ(k.yol, dir.path() / "ev" / "Documents" / "KUVRA Rudodedi");
+    EXPECT_EQ(k.uyari, "Kayıt dosyası Belgeler klasöründe tutulamıyor:\n" + k.yol.string() + " (" +
+                           std::make_error_code(std::errc::not_a_directory).message() +
+                           ")\n\nYedek klasör de kullanılamıyor:\n" +
+                           (dir.path() / "ev" / ".local" / "share" / "rudodedi").string() + " (" +
+                           std::make_error_code(std::errc::not_a_directory).message() +
+                           ")\n\nYeni kayıtlar kaydedilemeyecek.");
+
+    // An append then meets the creation failure twice: two boxes, two lines, in order.
+    store::Depo d = depo_at(k.yol);
     EXPECT_TRUE(d.verileri_oku().kayitlar.empty());
     EXPECT_TRUE(boxes.shown.empty());
-    // An append meets the creation failure twice: two boxes, two lines, in order.
     EXPECT_FALSE(d.kayit_ekle_veritabani(new_record("1", "a", "b", "c", "d", "e")));
     ASSERT_EQ(titles(),
               (std::vector<std::string>{"Dosya Oluşturma Hatası", "Kayıt Ekleme Hatası"}));
     EXPECT_EQ(boxes.shown[0].log_then, "");
-    std::string e = store::sistem_mesaji(ENOTDIR, k / store::DOSYA_ISMI);
+    std::string e = store::sistem_mesaji(ENOTDIR, k.yol / store::DOSYA_ISMI);
     EXPECT_EQ(boxes.shown[1].log_then, "[DOSYA OLUŞTURMA HATASI] " + e + "\n");
     EXPECT_EQ(log(), "[DOSYA OLUŞTURMA HATASI] " + e + "\n[KAYIT EKLEME HATASI] " + e + "\n");
     EXPECT_EQ(boxes.shown[0].message,
@@ -71,13 +115,6 @@ TEST_F(Store, PlainFileInPlaceOfTheFolderIsKept) {
     EXPECT_EQ(boxes.shown[1].message,
               "Yeni kayıt eklenirken bir hata oluştu: " + e +
                   "\n\nLütfen programın bulunduğu klasörde yazma izniniz olduğundan emin olun.");
-}
-
-TEST_F(Store, FallsBackToTheProgramFolderSilently) {
-    write_file(dir.path() / "ev", "not a folder");  // nothing can be made under it
-    fs::path k = store::veri_klasoru_belirle(dir.path() / "ev", "prog");
-    EXPECT_EQ(k, dir.path() / "prog");
-    EXPECT_TRUE(k.is_absolute());
 }
 
 TEST_F(Store, ReadsNothingWithoutABoxFromMissingOrHeaderOnlyFiles) {
@@ -137,6 +174,26 @@ TEST_F(Store, FailedReadShowsBoxThenLogsAndSaysSo) {
     }
 }
 
+TEST_F(Store, RegisterTooLargeToHoldIsRefusedBeforeItIsRead) {
+    store::Depo d = depo_at(data);
+    EXPECT_GE(d.okuma_siniri, std::size_t(64) << 20);  // any computer holds a register of 64 MB
+    EXPECT_LT(d.okuma_siniri, std::size_t(1) << 31);
+    const std::string content = register_text({{"1", "Ali"}});
+    write_file(d.DOSYA_ADI, content);
+    d.okuma_siniri = content.size() - 1;
+    store::Okuma o = d.verileri_oku();
+    EXPECT_TRUE(o.basarisiz);
+    ASSERT_EQ(titles(), std::vector<std::string>{"CSV Okuma Hatası"});
+    EXPECT_NE(boxes.shown[0].message.find("Dosya çok büyük: '" + d.DOSYA_ADI.string() +
+                                          "' (1 MB; "
+                                          "bu bilgisayarda en çok 0 MB okunabilir)"),
+              std::string::npos)
+        << boxes.shown[0].message;
+    // Nothing may then be appended to it or written over it.
+    EXPECT_FALSE(d.oku_degistir_yaz([](std::vector<store::Kayit>&) { return true; }));
+    EXPECT_EQ(read_file(d.DOSYA_ADI), content);
+}
+
 TEST_F(Store, RewriteWritesHeaderAndRowsAndKeepsPermissions) {
     store::Depo d = depo_at(data);
     write_file(d.DOSYA_ADI, "old\r\n");
@@ -150,7 +207,8 @@ TEST_F(Store, RewriteWritesHeaderAndRowsAndKeepsPermissions) {
     EXPECT_EQ(d.verileri_oku().kayitlar, rows);
     // Nothing is left beside the register but the day's backup of it.
     std::set<std::string> left;
-    for (const auto& e : fs::directory_iterator(data)) left.insert(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(data))
+        if (e.path().filename() != store::KILIT_ISMI) left.insert(e.path().filename().string());
     EXPECT_EQ(left, (std::set<std::string>{std::string(store::DOSYA_ISMI), "yedekler"}));
 }
 
@@ -175,7 +233,7 @@ TEST_F(Store, ReadOnlyRegisterStaysAsItWas) {
               "Veri dosyasına yazarken bir hata oluştu: " + e +
                   "\n\nLütfen programın bulunduğu klasörde yazma izniniz olduğundan emin olun.");
     EXPECT_EQ(log(), "[CSV YAZMA HATASI] " + e + "\n[KAYIT EKLEME HATASI] " + e + "\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1);
+    EXPECT_EQ(names_in(data), std::vector<std::string>{std::string(store::DOSYA_ISMI)});
 }
 
 TEST_F(Store, FolderWithoutWritePermission) {
