@@ -49,6 +49,17 @@ pid_t start_program(const fs::path& home, const std::string& xdg_data_home = "")
     return pid;
 }
 
+// Started programs end with the test, however it ends.
+struct Started {
+    std::vector<pid_t> pids;
+    ~Started() {
+        for (pid_t p : pids) {
+            ::kill(p, SIGKILL);
+            ::waitpid(p, nullptr, 0);
+        }
+    }
+};
+
 // Does some process hold the lock file?
 bool lock_held(const fs::path& lock) {
     int fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
@@ -69,7 +80,11 @@ bool wait_for(F cond, std::chrono::milliseconds limit = 20000ms) {
 // The X windows whose title is `title`, in the whole tree.
 class X {
   public:
-    X() : d_(XOpenDisplay(nullptr)) {}
+    X() : d_(XOpenDisplay(nullptr)) {
+        // Windows come and go while the tree is searched: such a failure
+        // only means that one window is gone.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    }
     ~X() {
         if (d_) XCloseDisplay(d_);
     }
@@ -127,17 +142,21 @@ TEST(TwoInstances, TheSecondSaysSoAndEndsTheFirstKeepsWorking) {
     const fs::path lock = data / store::KILIT_ISMI;
     X x;
 
+    Started started;
     pid_t first = start_program(home);
+    started.pids.push_back(first);
     ASSERT_TRUE(wait_for([&] { return lock_held(lock); })) << "the first never took the lock";
     ASSERT_TRUE(wait_for([&] { return x.find("MERZAL v6 (Takvimli Filtre)") != 0; }));
 
     pid_t second = start_program(home);
+    started.pids.push_back(second);
     Window box = 0;
     ASSERT_TRUE(wait_for([&] { return (box = x.find("Program Zaten Açık")) != 0; }))
         << "the second showed no box";
     x.close(box);
     int status = -1;
     ASSERT_TRUE(wait_for([&] { return ::waitpid(second, &status, WNOHANG) == second; }));
+    started.pids.pop_back();
     EXPECT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
 
@@ -148,6 +167,7 @@ TEST(TwoInstances, TheSecondSaysSoAndEndsTheFirstKeepsWorking) {
     EXPECT_NE(x.find("MERZAL v6 (Takvimli Filtre)"), 0u);
     EXPECT_EQ(names_in(data), std::vector<std::string>{std::string(store::DOSYA_ISMI)});
 
+    started.pids.clear();
     ::kill(first, SIGKILL);
     ::waitpid(first, &status, 0);
     EXPECT_FALSE(lock_held(lock));  // the kernel dropped it with the process
@@ -159,7 +179,9 @@ TEST(FallBackFolder, TheRealProgramSaysSoThenUsesIt) {
     TempDir dir;
     write_file(dir.path() / "ev", "not a folder");
     X x;
+    Started started;
     pid_t p = start_program(dir.path() / "ev", (dir.path() / "xdg").string());
+    started.pids.push_back(p);
     Window box = 0;
     ASSERT_TRUE(wait_for([&] { return (box = x.find("Veri Klasörü")) != 0; }));
     const fs::path used = dir.path() / "xdg" / "rudodedi";
@@ -168,8 +190,6 @@ TEST(FallBackFolder, TheRealProgramSaysSoThenUsesIt) {
     EXPECT_TRUE(wait_for([&] { return x.find("MERZAL v6 (Takvimli Filtre)") != 0; }));
     int status = 0;
     EXPECT_EQ(::waitpid(p, &status, WNOHANG), 0);
-    ::kill(p, SIGKILL);
-    ::waitpid(p, &status, 0);
 }
 
 }  // namespace
