@@ -48,14 +48,6 @@ bool saat_mi(std::string_view s) {
     return i == s.size();
 }
 
-std::optional<store::Tarih> metin_tarihi(std::string_view s) {
-    std::optional<store::Tarih> g = store::gun_ay_yil(s, '-');
-    if (!g) g = store::gun_ay_yil(s, '.');
-    if (!g) g = store::yil_ay_gun(s, '-');
-    if (!g) g = store::gun_ay_yil(s, '/');
-    return g;
-}
-
 // Does the cell text lower-case to `hedef`? Only texts whose first letter
 // lower-cases to hedef's first letter need the full mapping.
 bool kucuk_harfle_esit(const std::string& s, std::string_view hedef,
@@ -116,13 +108,13 @@ std::optional<std::string> tarih_oku(const Hucre& deger) {
         return store::tarih_metni(store::Tarih{deger.yil, deger.ay, deger.gun});
     if (deger.tur != Hucre::Tur::metin) return std::nullopt;
     std::string s = text::trim(deger.metin);
-    std::optional<store::Tarih> g = metin_tarihi(s);
+    std::optional<store::Tarih> g = store::yazilan_tarih_parse(s);
     // A date with its time of day, after blanks or a "T": the date counts.
     if (auto ayrac = s.find_last_of(" T"); !g && ayrac != std::string::npos && ayrac > 0 &&
                                            saat_mi(std::string_view(s).substr(ayrac + 1))) {
         std::string_view tarih = std::string_view(s).substr(0, ayrac);
         if (s[ayrac] == ' ') tarih = tarih.substr(0, tarih.find_last_not_of(' ') + 1);
-        g = metin_tarihi(tarih);
+        g = store::yazilan_tarih_parse(tarih);
     }
     if (!g) return std::nullopt;
     return store::tarih_metni(*g);

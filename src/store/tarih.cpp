@@ -79,6 +79,14 @@ std::optional<Tarih> yil_ay_gun(std::string_view s, char ayrac) {
 
 std::optional<Tarih> tarih_parse(std::string_view s) { return gun_ay_yil(s, '-'); }
 
+std::optional<Tarih> yazilan_tarih_parse(std::string_view s) {
+    std::optional<Tarih> g = gun_ay_yil(s, '-');
+    if (!g) g = gun_ay_yil(s, '.');
+    if (!g) g = yil_ay_gun(s, '-');
+    if (!g) g = gun_ay_yil(s, '/');
+    return g;
+}
+
 std::string tarih_metni(const Tarih& t) {
     char buf[40];
     std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", t.gun, t.ay, t.yil);

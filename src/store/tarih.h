@@ -30,8 +30,13 @@ std::optional<Tarih> gun_ay_yil(std::string_view s, char ayrac);
 // A four-digit year, month and day, as "2024-03-05" or "2024-3-5".
 std::optional<Tarih> yil_ay_gun(std::string_view s, char ayrac);
 
-// A record date or a date the user typed: gun_ay_yil with '-'.
+// A record date: gun_ay_yil with '-'.
 std::optional<Tarih> tarih_parse(std::string_view tarih_str);
+
+// A date as people write it, for the import's texts and the date filter's
+// entries: gun_ay_yil with '-', '.' or '/', or yil_ay_gun with '-', tried in
+// that order ("05-03-2024", "05.03.2024", "2024-03-05", "05/03/2024").
+std::optional<Tarih> yazilan_tarih_parse(std::string_view s);
 
 // The register's form of a date: "05-03-2024".
 std::string tarih_metni(const Tarih& t);

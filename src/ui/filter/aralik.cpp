@@ -10,11 +10,11 @@ Aralik araligi_oku(std::string_view bas_metni, std::string_view bit_metni, store
     std::string bas_str = text::trim(bas_metni);
     std::string bit_str = text::trim(bit_metni);
     if (!bas_str.empty()) {
-        a.baslangic = store::tarih_parse(bas_str);
+        a.baslangic = store::yazilan_tarih_parse(bas_str);
         if (!a.baslangic) return Aralik{{}, {}, std::string(BASLANGIC_HATASI)};
     }
     if (!bit_str.empty()) {
-        a.bitis = store::tarih_parse(bit_str);
+        a.bitis = store::yazilan_tarih_parse(bit_str);
         if (!a.bitis) return Aralik{{}, {}, std::string(BITIS_HATASI)};
     }
     if (a.baslangic && !a.bitis) a.bitis = bugun;

@@ -244,6 +244,9 @@ TEST_F(FilterWindow, ApplyShowsTheRangeEmptiesTheKeywordAndCloses) {
     const std::vector<Case> cases{
         {"01-03-2024", "31-03-2024", {"mart1", "mart5", "mart31", "okunmaz", "kisa"}},
         {" 1-3-2024 ", "31-03-2024  ", {"mart1", "mart5", "mart31", "okunmaz", "kisa"}},
+        // Full stops, slashes and year first give the same range.
+        {"01.03.2024", "2024-03-31", {"mart1", "mart5", "mart31", "okunmaz", "kisa"}},
+        {"1/3/2024", "31.3.2024", {"mart1", "mart5", "mart31", "okunmaz", "kisa"}},
         {"01-04-2024", "", {"nisan1", "bugun", "okunmaz", "kisa"}},
         {"", "01-03-2024", {"subat29", "mart1", "okunmaz", "kisa"}},
         {"31-03-2024", "01-03-2024", {"okunmaz", "kisa"}},
@@ -276,9 +279,10 @@ TEST_F(FilterWindow, RejectedTextsShowTheirEntrysBoxAndKeepTheWindow) {
     };
     const std::vector<Case> cases{
         {"01-03-24", "", filter::BASLANGIC_HATASI},
-        {"01.03.2024", "31-03-2024", filter::BASLANGIC_HATASI},
+        {"01.03.24", "31-03-2024", filter::BASLANGIC_HATASI},
         {"31-04-2024", "x", filter::BASLANGIC_HATASI},
-        {"01-03-2024", "2024-03-31", filter::BITIS_HATASI},
+        {"01-03-2024", "2024/03/31", filter::BITIS_HATASI},
+        {"2024.03.01", "", filter::BASLANGIC_HATASI},
         {"", "29-02-2023", filter::BITIS_HATASI},
         {"", "01/03/2024 x", filter::BITIS_HATASI},
     };

@@ -56,9 +56,16 @@ const Case cases[] = {
     {"space_before_single_digit_day_trimmed_too", "  5-03-2024", "", Tarih{2024, 3, 5}, today, {}},
     {"leap_day", "29-02-2024", "", Tarih{2024, 2, 29}, today, {}},
     {"two_digit_year", "01-03-24", "", none, none, BAS},
-    {"iso_form", "2024-03-01", "", none, none, BAS},
-    {"dots", "01.03.2024", "", none, none, BAS},
-    {"slashes", "01/03/2024", "", none, none, BAS},
+    // The forms the import reads are accepted too.
+    {"year_first", "2024-03-01", "2024-3-31", Tarih{2024, 3, 1}, Tarih{2024, 3, 31}, {}},
+    {"full_stops", "01.09.2023", " 1.9.2024 ", Tarih{2023, 9, 1}, Tarih{2024, 9, 1}, {}},
+    {"slashes", "01/09/2023", "", Tarih{2023, 9, 1}, today, {}},
+    {"mixed_separators", "01.03-2024", "", none, none, BAS},
+    {"year_first_with_slashes", "2024/03/01", "", none, none, BAS},
+    {"year_first_with_full_stops", "", "2024.03.01", none, none, BIT},
+    {"two_digit_year_with_full_stops", "01.03.24", "", none, none, BAS},
+    {"time_of_day", "01.03.2024 10:00", "", none, none, BAS},
+    {"no_such_day_with_slashes", "31/04/2024", "", none, none, BAS},
     {"day_zero", "00-01-2024", "", none, none, BAS},
     {"day_32", "32-01-2024", "", none, none, BAS},
     {"month_13", "15-13-2024", "", none, none, BAS},
@@ -69,7 +76,7 @@ const Case cases[] = {
     {"trailing_character", "01-03-2024x", "", none, none, BAS},
     {"inner_space", "01 -03-2024", "", none, none, BAS},
     {"bad_end", "", "31-04-2024", none, none, BIT},
-    {"good_start_bad_end", "01-03-2024", "2024-03-31", none, none, BIT},
+    {"good_start_bad_end", "01-03-2024", "2024-03-32", none, none, BIT},
     {"both_bad_start_reported_first", "x", "y", none, none, BAS},
 };
 

@@ -30,6 +30,26 @@ TEST(TarihParse, Rejected) {
         EXPECT_FALSE(store::tarih_parse(in)) << '"' << in << '"';
 }
 
+// The forms people write, for the import and the date filter; record dates
+// keep the one form above.
+TEST(YazilanTarihParse, FourForms) {
+    const std::pair<const char*, Tarih> accepted[] = {
+        {"05-03-2024", {2024, 3, 5}}, {"5-3-2024", {2024, 3, 5}},   {"05.03.2024", {2024, 3, 5}},
+        {"5.3.2024", {2024, 3, 5}},   {"05/03/2024", {2024, 3, 5}}, {"5/3/2024", {2024, 3, 5}},
+        {"2024-03-05", {2024, 3, 5}}, {"2024-3-5", {2024, 3, 5}},   {"29.02.2024", {2024, 2, 29}},
+        {"2024-03- 5", {2024, 3, 5}}, {" 5.03.2024", {2024, 3, 5}},
+    };
+    for (const auto& [in, want] : accepted) {
+        auto got = store::yazilan_tarih_parse(in);
+        ASSERT_TRUE(got) << in;
+        EXPECT_EQ(*got, want) << in;
+    }
+    for (const char* in : {"", "2024/03/05", "2024.03.05", "05.03-2024", "05-03/2024", "05.03.24",
+                           "31.04.2024", "29/02/2023", "2024-02-30", "2024-13-01",
+                           "05.03.2024 10:00", "05.03.2024.", "0.3.2024", "05 03 2024"})
+        EXPECT_FALSE(store::yazilan_tarih_parse(in)) << '"' << in << '"';
+}
+
 TEST(TarihParse, OrdersByCalendar) {
     EXPECT_LT(*store::tarih_parse("31-12-2023"), *store::tarih_parse("1-1-2024"));
     EXPECT_LT(*store::tarih_parse("29-02-2024"), *store::tarih_parse("01-03-2024"));
