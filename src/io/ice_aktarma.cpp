@@ -58,25 +58,6 @@ bool kucuk_harfle_esit(const std::string& s, std::string_view hedef,
     return aday && text::lower(s) == hedef;
 }
 
-}  // namespace
-
-namespace {
-
-// ı (C4 B1) as i, in a lower-cased text.
-std::string noktasiz_i_duzelt(std::string s) {
-    std::size_t w = 0;
-    for (std::size_t r = 0; r < s.size();) {
-        if (s.compare(r, 2, "\xC4\xB1") == 0) {
-            s[w++] = 'i';
-            r += 2;
-        } else {
-            s[w++] = s[r++];
-        }
-    }
-    s.resize(w);
-    return s;
-}
-
 std::string ascii_ad(std::string_view ayrik) {
     std::string out;
     out.reserve(ayrik.size());
@@ -95,7 +76,9 @@ std::string normalize(std::string_view s) {
 }
 
 std::string normalize_noktasiz_i(std::string_view s) {
-    return ascii_ad(text::nfkd(noktasiz_i_duzelt(text::lower(text::trim(s)))));
+    // The search form lower-cases and reads ı as i; the dot it drops from İ
+    // would go with everything else above ASCII anyway.
+    return ascii_ad(text::nfkd(text::search_fold(text::trim(s))));
 }
 
 std::string temizle_hucre(const Hucre& deger) {
