@@ -51,8 +51,7 @@ CsvTablo csv_tablo_coz(std::string icerik, char ayirici) {
     if (auto bad = text::first_invalid_utf8(s)) {
         char hex[8];
         std::snprintf(hex, sizeof hex, "0x%02x", static_cast<unsigned char>(s[*bad]));
-        throw CsvHatasi("dosya UTF-8 değil: " + std::to_string(*bad) + ". baytta geçersiz bayt " +
-                        hex);
+        throw CsvHatasi("Dosya UTF-8 değil (" + std::to_string(*bad + 1) + ". bayt: " + hex + ")");
     }
     if (s.size() >= 0x80000000u) throw CsvHatasi("dosya 2 GB'tan büyük");
     // The separator is a constant inside the loop: the register's read, the
@@ -155,7 +154,9 @@ CsvTablo csv_tablo_coz(std::string icerik, char ayirici) {
         return t;
     };
     if (ayirici == ';') return coz(std::integral_constant<char, ';'>{});
-    if (ayirici != ',') throw std::invalid_argument("csv_tablo_coz: ayırıcı , ya da ; olmalı");
+    if (ayirici == '\t') return coz(std::integral_constant<char, '\t'>{});
+    if (ayirici != ',')
+        throw std::invalid_argument("csv_tablo_coz: ayırıcı , ; ya da sekme olmalı");
     return coz(std::integral_constant<char, ','>{});
 }
 

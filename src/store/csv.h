@@ -69,8 +69,8 @@ class CsvTablo {
 };
 
 // Parses a whole file's text into rows (the header row included), its fields
-// separated by ayirici: ',' (the register's form) or ';' (as spreadsheet
-// programs write CSV under Turkish settings). Throws CsvHatasi on bytes that
+// separated by ayirici: ',' (the register's form), ';' (as spreadsheet
+// programs write CSV under Turkish settings) or a tab. Throws CsvHatasi on bytes that
 // are not UTF-8, on a field over ALAN_SINIRI and on a text of 2 GB or more.
 CsvTablo csv_tablo_coz(std::string icerik, char ayirici = ',');
 inline CsvTablo csv_tablo_coz(std::string_view icerik, char ayirici = ',') {

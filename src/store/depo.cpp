@@ -14,6 +14,7 @@
 #include <ctime>
 
 #include "store/dosya.h"
+#include "text/text.h"
 
 namespace store {
 namespace fs = std::filesystem;
@@ -73,6 +74,72 @@ VeriKlasoru veri_klasoru_belirle(const fs::path& ev, const char* xdg_data_home) 
 const std::string& baslik_satiri() {
     static const std::string row = csv_satiri(Kayit(BASLIK.begin(), BASLIK.end()));
     return row;
+}
+
+namespace {
+constexpr std::string_view BOM = "\xEF\xBB\xBF";
+}
+
+bool baslik_mi(const CsvTablo& tablo, std::size_t satir) {
+    if (satir >= tablo.satir_sayisi() || tablo.alan_sayisi(satir) != BASLIK.size()) return false;
+    for (std::size_t i = 0; i < BASLIK.size(); ++i) {
+        std::string_view f = tablo.alan(satir, i);
+        if (i == 0 && f.substr(0, BOM.size()) == BOM) f.remove_prefix(BOM.size());
+        if (f != BASLIK[i] && text::trim(f) != BASLIK[i]) return false;
+    }
+    return true;
+}
+
+std::string TabloBicimi::tarif() const {
+    std::string t = ayirici == ';'    ? "noktalı virgülle ayrılmış"
+                    : ayirici == '\t' ? "sekmeyle ayrılmış"
+                                      : "virgülle ayrılmış";
+    if (cp1254) t += ", Windows-1254 kodlamalı";
+    return t;
+}
+
+namespace {
+
+// The text of a register that a spreadsheet program saved, as UTF-8 without
+// a byte-order mark; nothing when it is neither UTF-8 nor Windows-1254.
+std::optional<std::string> as_utf8(std::string_view icerik, bool& cp1254) {
+    std::optional<std::string> u;
+    cp1254 = !text::valid_utf8(icerik);
+    u = cp1254 ? text::cp1254_to_utf8(icerik) : std::string(icerik);
+    if (u && std::string_view(*u).substr(0, BOM.size()) == BOM) u->erase(0, BOM.size());
+    return u;
+}
+
+}  // namespace
+
+std::optional<TabloBicimi> tablo_programi_bicimi(std::string_view icerik) {
+    // Only the first line decides; the whole text must decode all the same.
+    std::size_t end = icerik.find_first_of("\r\n");
+    std::string_view first = icerik.substr(0, end == std::string_view::npos ? icerik.size() : end);
+    bool cp1254 = false;
+    std::optional<std::string> line = as_utf8(first, cp1254);
+    if (!line) return std::nullopt;
+    for (char ayirici : {';', '\t', ','}) {
+        if (ayirici == ',' && !cp1254) continue;  // the register's own form
+        try {
+            if (!baslik_mi(csv_tablo_coz(*line, ayirici), 0)) continue;
+        } catch (const CsvHatasi&) {
+            continue;
+        }
+        bool hepsi_cp1254 = false;
+        if (!as_utf8(icerik, hepsi_cp1254)) return std::nullopt;
+        return TabloBicimi{ayirici, hepsi_cp1254};
+    }
+    return std::nullopt;
+}
+
+std::vector<Kayit> tablo_programindan_kayitlar(std::string_view icerik, const TabloBicimi& bicim) {
+    bool cp1254 = false;
+    std::optional<std::string> u = as_utf8(icerik, cp1254);
+    if (!u) throw CsvHatasi("Dosya ne UTF-8 ne Windows-1254");
+    CsvTablo t = csv_tablo_coz(std::move(*u), bicim.ayirici);
+    t.ilk_satiri_birak();
+    return t.kayitlar();
 }
 
 std::string yeni_uuid() {
@@ -283,16 +350,60 @@ Depo::TabloOkuma Depo::verileri_oku_degistiyse(const TabloOkuma& onceki) {
             t.degismedi = true;
             return t;
         }
+        if (std::optional<TabloBicimi> bicim = tablo_programi_bicimi(icerik)) {
+            if (!tablo_programindan_donustur(icerik, *bicim)) {
+                t.basarisiz = true;  // what it showed and logged is the read's failure
+                return t;
+            }
+            icerik = dosyayi_oku(DOSYA_ADI, okuma_siniri);
+        }
         t.tablo = csv_tablo_coz(std::move(icerik));
-        t.tablo.ilk_satiri_birak();
+        if (baslik_mi(t.tablo, 0)) t.tablo.ilk_satiri_birak();
     } catch (const std::runtime_error& e) {
         t = TabloOkuma();
         t.basarisiz = true;
+        // The hint about permissions only where they are the cause.
+        auto* d = dynamic_cast<const DosyaHatasi*>(&e);
+        bool izin = d && (d->hata_kodu == EACCES || d->hata_kodu == EPERM);
         bildir("CSV Okuma Hatası", "CSV dosyası okunamadı!\n\nHata: ", e.what(),
-               "\n\nLütfen programın bulunduğu klasörde yazma/okuma izniniz olduğundan emin olun.",
+               izin ? "\n\nLütfen programın bulunduğu klasörde yazma/okuma izniniz olduğundan "
+                      "emin olun."
+                    : "",
                OKUMA_ETIKETI);
     }
     return t;
+}
+
+bool Depo::tablo_programindan_donustur(const std::string& icerik, const TabloBicimi& bicim) {
+    if (!kutular_.soru("Kayıt Dosyası Biçimi",
+                       "Kayıt dosyası bir tablo programında kaydedilmiş görünüyor (" +
+                           bicim.tarif() +
+                           "). Programın biçimine dönüştürülsün mü? Dosyanın şimdiki hali yedek "
+                           "olarak saklanır.")) {
+        hata_logla(OKUMA_ETIKETI,
+                   "tablo programının biçiminde, dönüştürülmedi: '" + DOSYA_ADI.string() + "'");
+        return false;
+    }
+    std::vector<Kayit> kayitlar = tablo_programindan_kayitlar(icerik, bicim);
+    Kilit kilit = kilitle();
+    if (dosyayi_oku(DOSYA_ADI, okuma_siniri) != icerik)
+        throw CsvHatasi("kayıt dosyası dönüştürülürken başka bir program tarafından değiştirildi");
+    struct stat st {};
+    unsigned izinler = ::stat(DOSYA_ADI.c_str(), &st) == 0 ? st.st_mode & 07777 : 0600;
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char damga[32];
+    std::strftime(damga, sizeof damga, "%Y%m%d-%H%M%S", &tm);
+    const fs::path yedek = KULLANICI_BELGE / (std::string(DOSYA_ISMI) + ".yedek-" + damga);
+    try {
+        // Never over an earlier copy.
+        guvenli_yaz(yedek, icerik, Yazma::olustur, izinler);
+    } catch (const DosyaHatasi& e) {
+        yazma_hatasi(e.what());
+        return false;
+    }
+    return tum_verileri_yaz(kayitlar, Degisiklik::toplu);
 }
 
 bool Depo::tum_verileri_yaz(const std::vector<Kayit>& kayitlar, Degisiklik d) {
@@ -337,10 +448,8 @@ bool Depo::kayit_ekle_veritabani(Kayit kayit) {
     kayit[kolon::ID] = yeni_uuid();
     kayit[kolon::TARIH] = bugun();
     try {
-        Kilit kilit = kilitle();
-        dosyayi_olustur();
-        kaydi_yaz(csv_satiri(kayit), Yazma::ekle, Degisiklik::tek);
-        return true;
+        // A register that does not read has shown its box: nothing is added.
+        return ekle(csv_satiri(kayit), Degisiklik::tek);
     } catch (const std::runtime_error& e) {
         bildir("Kayıt Ekleme Hatası", "Yeni kayıt eklenirken bir hata oluştu: ", e.what(),
                "\n\nLütfen programın bulunduğu klasörde yazma izniniz olduğundan emin olun.",
@@ -349,9 +458,25 @@ bool Depo::kayit_ekle_veritabani(Kayit kayit) {
     }
 }
 
-void Depo::satirlari_ekle(std::string_view csv_satirlari) {
+bool Depo::satirlari_ekle(std::string_view satirlar) { return ekle(satirlar, Degisiklik::toplu); }
+
+bool Depo::ekle(std::string_view satirlar, Degisiklik d) {
     Kilit kilit = kilitle();
-    kaydi_yaz(csv_satirlari, Yazma::ekle, Degisiklik::toplu);
+    dosyayi_olustur();
+    TabloOkuma t = verileri_oku_tablo();
+    if (t.basarisiz) return false;
+    std::string_view eski = t.tablo.icerik();
+    std::string yeni;
+    if (eski.find_first_not_of("\r\n") == std::string_view::npos) {
+        yeni = baslik_satiri();  // 0 bytes or blank lines only: as if missing
+    } else {
+        yeni.reserve(eski.size() + 2 + satirlar.size());
+        yeni = eski;
+        if (eski.back() != '\n' && eski.back() != '\r') yeni += "\r\n";
+    }
+    yeni += satirlar;
+    kaydi_yaz(yeni, Yazma::degistir, d);
+    return true;
 }
 
 void Depo::yarim_kalanlari_temizle() {

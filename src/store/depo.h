@@ -36,6 +36,9 @@ class Kutular {
   public:
     virtual ~Kutular() = default;
     virtual void hata(std::string_view baslik, std::string_view metin) = 0;
+    // A yes/no question; true for yes. Where nothing can ask, the answer is
+    // no, and no answer writes anything.
+    virtual bool soru(std::string_view /*baslik*/, std::string_view /*metin*/) { return false; }
 };
 
 // The data folder and, when it is not the one under Documents, the warning
@@ -58,6 +61,30 @@ inline constexpr std::string_view KILIT_ISMI = ".rudodedi_kayitlari.csv.kilit";
 
 // The header row, as written.
 const std::string& baslik_satiri();
+
+// Is the row the header: its fields are those of BASLIK, a byte-order mark
+// before the first and white space around each aside? A register saved
+// without it starts with a record.
+bool baslik_mi(const CsvTablo& tablo, std::size_t satir);
+
+// How a spreadsheet program saved the register: the separator of its fields
+// and whether its text is Windows-1254 instead of UTF-8.
+struct TabloBicimi {
+    char ayirici = ',';
+    bool cp1254 = false;
+    // "noktalı virgülle ayrılmış, Windows-1254 kodlamalı"
+    std::string tarif() const;
+};
+
+// The form, when icerik is a register a spreadsheet program saved: a first
+// row of the header's names joined by ';' or a tab (in UTF-8 or
+// Windows-1254), or by commas in Windows-1254; a byte-order mark and LF line
+// ends may come with it. Nothing for the register's own form or anything else.
+std::optional<TabloBicimi> tablo_programi_bicimi(std::string_view icerik);
+
+// The records of such a register (its header row left out); throws
+// CsvHatasi when it does not parse.
+std::vector<Kayit> tablo_programindan_kayitlar(std::string_view icerik, const TabloBicimi& bicim);
 
 // A new random (version 4) UUID, 36 lower-case characters.
 std::string yeni_uuid();
@@ -148,9 +175,12 @@ class Depo {
     bool kayit_ekle_veritabani(Kayit kayit);
 
     // Appends rows already in the register's CSV form (each ending in a line
-    // break) as one atomic step, for the import; shows nothing, throws
-    // DosyaHatasi.
-    void satirlari_ekle(std::string_view csv_satirlari);
+    // break) as one atomic step, for the import, once the register reads
+    // cleanly: false, with nothing written, when it does not (the read has
+    // shown its box). A missing register is first created with its header
+    // (dosyayi_olustur), one of 0 bytes or blank lines gets the header first.
+    // Shows nothing else; throws DosyaHatasi.
+    bool satirlari_ekle(std::string_view csv_satirlari);
 
     // Removes temporary files that an interrupted write left beside the file.
     void yarim_kalanlari_temizle();
@@ -166,7 +196,14 @@ class Depo {
     // Every change of the register goes through here, past the backups.
     void kaydi_yaz(std::string_view icerik, Yazma kip, Degisiklik d);
     Kilit kilitle(int bekleme_ms);
+    // The appends: rows in the CSV form after the register's content, once
+    // it reads cleanly (see satirlari_ekle).
+    bool ekle(std::string_view satirlar, Degisiklik d);
     void yazma_hatasi(std::string_view e);
+    // Asks whether a register a spreadsheet program saved is to be turned
+    // back into the register's form; on yes keeps the file as it is beside
+    // it and rewrites it. True when the register has been rewritten.
+    bool tablo_programindan_donustur(const std::string& icerik, const TabloBicimi& bicim);
     void kilidi_birak();
 
     Kutular& kutular_;

@@ -78,7 +78,19 @@ std::string log_now() {
 }
 
 void RecordingBoxes::hata(std::string_view baslik, std::string_view metin) {
-    shown.push_back(Kutu{"error", std::string(baslik), std::string(metin), "ok", "", log_now(), ""});
+    shown.push_back(
+        Kutu{"error", std::string(baslik), std::string(metin), "ok", "", log_now(), ""});
+}
+
+bool RecordingBoxes::soru(std::string_view baslik, std::string_view metin) {
+    shown.push_back(
+        Kutu{"question", std::string(baslik), std::string(metin), "yesno", "", log_now(), ""});
+    std::string a = "no";
+    if (!answers.empty()) {
+        a = answers.front();
+        answers.pop_front();
+    }
+    return a == "yes";
 }
 
 }  // namespace rdtest

@@ -3,6 +3,7 @@
 // register's text, and a recording stand-in for the store's message boxes.
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -55,7 +56,10 @@ struct Kutu {
 class RecordingBoxes : public store::Kutular {
   public:
     void hata(std::string_view baslik, std::string_view metin) override;
+    // A question is recorded and answered from `answers`, then "no".
+    bool soru(std::string_view baslik, std::string_view metin) override;
     std::vector<Kutu> shown;
+    std::deque<std::string> answers;
 };
 
 }  // namespace rdtest

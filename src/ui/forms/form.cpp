@@ -191,8 +191,16 @@ bool kayit_engellendi(Form& f, const YeniKayit& y) {
 std::shared_ptr<Form> form_kur(ui::AnaPencere& p, FormTanimi tanim, Kaydet kaydet) {
     tk::Interp& tcl = p.tcl;
     unsigned n = sonraki_numara();
-    auto f = std::make_shared<Form>(Form{p, "." + tanim.pencere_adi + std::to_string(n), {}, {},
-                                         std::move(tanim), {}, {}, {}, {}, {}});
+    auto f = std::make_shared<Form>(Form{p,
+                                         "." + tanim.pencere_adi + std::to_string(n),
+                                         {},
+                                         {},
+                                         std::move(tanim),
+                                         {},
+                                         {},
+                                         {},
+                                         {},
+                                         {}});
     const std::string& top = f->top;
     tcl.call({"toplevel", top});
     tcl.call({"wm", "title", top, f->tanim.baslik});

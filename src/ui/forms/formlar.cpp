@@ -24,6 +24,14 @@ void kaydet_guncelle_kapat(Form& f, const store::Kayit& eski_kayit) {
     if (kayit_engellendi(f, yeni_kayit_degerleri(d))) return;
     store::Kayit yeni_kayit = duzenlenmis_kayit(eski_kayit, d);
     bool yazildi = p.depo.oku_degistir_yaz([&](std::vector<store::Kayit>& kayitlar) {
+        // Saving would undo a change made since the window opened.
+        if (kayit_degismis(kayitlar, eski_kayit)) {
+            p.tcl.message_box("warning", "Kayıt Değişmiş",
+                              "Bu kayıt pencere açıldıktan sonra değiştirilmiş. Değişiklikler "
+                              "kaydedilmedi; lütfen pencereyi kapatıp kaydı yeniden açın.",
+                              "ok", p.root);
+            return false;
+        }
         if (kaydi_degistir(kayitlar, alan(eski_kayit, kolon::ID), yeni_kayit)) return true;
         p.tcl.message_box("warning", "Kayıt Bulunamadı",
                           "Düzenlenen kayıt artık kayıt dosyasında yok. Değişiklikler "

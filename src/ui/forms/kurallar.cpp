@@ -107,6 +107,12 @@ std::optional<std::string> digere_donen(std::string_view eski_deger, Secenekler 
     return std::string(eski_deger);
 }
 
+bool kayit_degismis(const std::vector<store::Kayit>& kayitlar, const store::Kayit& eski) {
+    for (const auto& k : kayitlar)
+        if (alan(k, kolon::ID) == alan(eski, kolon::ID)) return k != eski;
+    return false;
+}
+
 bool kaydi_degistir(std::vector<store::Kayit>& kayitlar, std::string_view id,
                     const store::Kayit& yeni) {
     for (auto& k : kayitlar) {

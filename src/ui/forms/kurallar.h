@@ -100,6 +100,10 @@ std::optional<std::string> digere_donen(std::string_view eski_deger, Secenekler 
 
 // Replaces the first record carrying the identifier; false when none does.
 // A record without fields counts as having the empty identifier.
+// Has the record with eski's identifier changed in kayitlar since eski was
+// shown? False when no record has that identifier.
+bool kayit_degismis(const std::vector<store::Kayit>& kayitlar, const store::Kayit& eski);
+
 bool kaydi_degistir(std::vector<store::Kayit>& kayitlar, std::string_view id,
                     const store::Kayit& yeni);
 

@@ -67,7 +67,8 @@ void excelden_aktar(ui::AnaPencere& p) {
         return;  // its box and log line have told the user
     }
     try {
-        p.depo.satirlari_ekle(aktarim.yeni_satirlar);
+        // A register that does not read has shown its box: nothing is added.
+        if (!p.depo.satirlari_ekle(aktarim.yeni_satirlar)) return;
     } catch (const store::DosyaHatasi& e) {
         p.tcl.message_box("error", "Yazma Hatası",
                           std::string("Kayıtlar eklenirken hata oluştu: ") + e.what());

@@ -86,6 +86,10 @@ void TkKutular::hata(std::string_view baslik, std::string_view metin) {
     tcl_.message_box("error", baslik, metin, "ok", ".");
 }
 
+bool TkKutular::soru(std::string_view baslik, std::string_view metin) {
+    return tcl_.message_box("question", baslik, metin, "yesno", ".") == "yes";
+}
+
 void verileri_guncelle(AnaPencere& p, std::string_view filtre_anahtar, std::string_view arama_alani,
                        std::optional<store::Tarih> baslangic_tarihi,
                        std::optional<store::Tarih> bitis_tarihi) {

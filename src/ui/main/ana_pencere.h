@@ -29,6 +29,7 @@ class TkKutular : public store::Kutular {
   public:
     explicit TkKutular(tk::Interp& tcl) : tcl_(tcl) {}
     void hata(std::string_view baslik, std::string_view metin) override;
+    bool soru(std::string_view baslik, std::string_view metin) override;
 
   private:
     tk::Interp& tcl_;

@@ -295,5 +295,30 @@ TEST_F(EditRecord, OtherRecordsChangedOnDiskAreKept) {
     EXPECT_EQ(shown_rows().size(), 3u);
 }
 
+// A save never reverts a change it did not see: when the edited record
+// differs in the file from what the window opened with, nothing is written
+// and the window stays.
+TEST_F(EditRecord, RecordChangedSinceTheWindowOpenedIsNotOverwritten) {
+    open(register_text({kisa, tam}));
+    select_rows({1});
+    open_edit();
+    type(yol::sinif, "X");
+    store::Kayit changed = tam;
+    changed[7] = "VELİ GÖRÜŞMESİ";  // another window saved this meanwhile
+    const std::string meanwhile = register_text({kisa, changed});
+    write_file(depo->DOSYA_ADI, meanwhile);
+    save();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].icon, "warning");
+    EXPECT_EQ(boxes.shown[0].title, "Kayıt Değişmiş");
+    EXPECT_EQ(boxes.shown[0].message,
+              "Bu kayıt pencere açıldıktan sonra değiştirilmiş. Değişiklikler kaydedilmedi; "
+              "lütfen pencereyi kapatıp kaydı yeniden açın.");
+    EXPECT_EQ(bytes(), meanwhile);
+    ASSERT_TRUE(exists(top));
+    EXPECT_EQ(get(yol::sinif), "9-AX");
+    EXPECT_EQ(tcl().call({"grab", "current"}), top);
+}
+
 }  // namespace
 }  // namespace rdtest

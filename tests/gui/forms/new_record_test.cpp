@@ -285,7 +285,8 @@ TEST_F(NewRecord, EmojiAndTclSpecialCharactersReachTheFileUnchanged) {
 
 TEST_F(NewRecord, FailedAppendKeepsTheWindowAndItsInput) {
     open(std::nullopt);
-    // Something that cannot be appended to stands where the file belongs.
+    // Something that does not read stands where the file belongs: the
+    // append checks the read first and adds nothing.
     fs::create_directory(depo->DOSYA_ADI);
     open_new();
     type(yol::ogrenci_no, "42");
@@ -294,8 +295,8 @@ TEST_F(NewRecord, FailedAppendKeepsTheWindowAndItsInput) {
     tick(0);
     save();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].title, "Kayıt Ekleme Hatası");
-    EXPECT_NE(read_file("hata_log.txt").find("[KAYIT EKLEME HATASI]"), std::string::npos);
+    EXPECT_EQ(boxes.shown[0].title, "CSV Okuma Hatası");
+    EXPECT_NE(read_file("hata_log.txt").find("[CSV OKUMA HATASI]"), std::string::npos);
     ASSERT_TRUE(exists(top));
     EXPECT_EQ(get(yol::ogrenci_no), "42");
     EXPECT_EQ(get(yol::diger_islem_entry), "serbest");

@@ -121,7 +121,7 @@ TEST_F(Store, ReadsNothingWithoutABoxFromMissingOrHeaderOnlyFiles) {
     store::Depo d = depo_at(data);
     EXPECT_TRUE(d.verileri_oku().kayitlar.empty());
     EXPECT_FALSE(fs::exists(d.DOSYA_ADI));
-    for (const char* content : {"", "ID,Öğrenci No\r\n"}) {
+    for (const std::string& content : {std::string(), store::baslik_satiri()}) {
         write_file(d.DOSYA_ADI, content);
         store::Okuma o = d.verileri_oku();
         EXPECT_TRUE(o.kayitlar.empty());
@@ -131,13 +131,86 @@ TEST_F(Store, ReadsNothingWithoutABoxFromMissingOrHeaderOnlyFiles) {
     EXPECT_EQ(log(), "");
 }
 
-TEST_F(Store, FirstRowIsDroppedWhateverItHolds) {
+// The first row is the header only when its fields are the header's names
+// (a byte-order mark and white space around them aside); else it is a
+// record, kept on reading and on the next rewrite, which puts the header
+// in front of it.
+TEST_F(Store, TheFirstRowIsTheHeaderOnlyWhenItIsOne) {
     store::Depo d = depo_at(data);
-    write_file(d.DOSYA_ADI, "1,Ali\r\n2,Veli\r\n\r\n3,x,y,z,1,2,3,4,5,6,7,8,9\r\n");
-    EXPECT_EQ(
-        d.verileri_oku().kayitlar,
-        (std::vector<store::Kayit>{
-            {"2", "Veli"}, {}, {"3", "x", "y", "z", "1", "2", "3", "4", "5", "6", "7", "8", "9"}}));
+    const std::string names =
+        "ID,Öğrenci No,Adı Soyadı,Sınıf,Tarih,Olay Tipi,Açıklama,İşlem,1. Uyarı,2. Uyarı,3. Uyarı";
+    const std::string rows = "1,Ali\r\n\r\n3,x,y,z,1,2,3,4,5,6,7,8,9\r\n";
+    const std::vector<store::Kayit> records{
+        {"1", "Ali"}, {}, {"3", "x", "y", "z", "1", "2", "3", "4", "5", "6", "7", "8", "9"}};
+    struct Case {
+        std::string first_row;  // empty: none
+        bool is_header;
+    };
+    const std::vector<Case> cases{
+        {"", false},
+        {names, true},
+        {"\xEF\xBB\xBF" + names, true},
+        {" ID , Öğrenci No,Adı Soyadı ,Sınıf,Tarih,Olay Tipi,Açıklama,İşlem,1. Uyarı,2. Uyarı,\t3. "
+         "Uyarı ",
+         true},
+        {"ID,Öğrenci No,Adı Soyadı", false},
+        {names + ",fazla", false},
+        {"id,Öğrenci No,Adı Soyadı,Sınıf,Tarih,Olay Tipi,Açıklama,İşlem,1. Uyarı,2. Uyarı,3. Uyarı",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first_row);
+        write_file(d.DOSYA_ADI, (c.first_row.empty() ? "" : c.first_row + "\r\n") + rows);
+        std::vector<store::Kayit> want = records;
+        if (!c.first_row.empty() && !c.is_header)
+            want.insert(want.begin(), store::csv_coz(c.first_row)[0]);
+        store::Okuma o = d.verileri_oku();
+        EXPECT_FALSE(o.basarisiz);
+        EXPECT_EQ(o.kayitlar, want);
+        // A rewrite of what was read keeps every record, the header in front.
+        ASSERT_TRUE(d.tum_verileri_yaz(o.kayitlar));
+        EXPECT_EQ(read_file(d.DOSYA_ADI), register_text(want));
+        EXPECT_EQ(d.verileri_oku().kayitlar, want);
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+// A register of 0 bytes or of blank lines only is a missing one to the
+// append: the header comes first. Any other register keeps its bytes.
+TEST_F(Store, AppendToAnEmptyRegisterWritesTheHeaderFirst) {
+    store::Depo d = depo_at(data);
+    d.bugun = [] { return "05-03-2024"; };
+    for (const char* before : {"", "\r\n", "\r\n\n\r"}) {
+        write_file(d.DOSYA_ADI, before);
+        ASSERT_TRUE(d.kayit_ekle_veritabani(new_record("7", "Ali", "", "", "", "")));
+        std::vector<store::Kayit> k = d.verileri_oku().kayitlar;
+        ASSERT_EQ(k.size(), 1u);
+        EXPECT_EQ(read_file(d.DOSYA_ADI), register_text(k));
+        EXPECT_EQ(k[0][1], "7");
+    }
+    // Headerless: the first record stays one, the new one follows.
+    write_file(d.DOSYA_ADI, "r-1,5,Veli\r\n");
+    ASSERT_TRUE(d.satirlari_ekle("r-2,6,Can\r\n"));
+    EXPECT_EQ(read_file(d.DOSYA_ADI), "r-1,5,Veli\r\nr-2,6,Can\r\n");
+    EXPECT_EQ(d.verileri_oku().kayitlar.size(), 2u);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+// The new-record save and the import append nothing to a register that does
+// not read; the read's box and log line say why.
+TEST_F(Store, NoAppendToARegisterThatDoesNotRead) {
+    store::Depo d = depo_at(data);
+    const std::string broken = register_text({{"1", "Ali"}}) + "2,\xff\r\n";
+    write_file(d.DOSYA_ADI, broken);
+    EXPECT_FALSE(d.kayit_ekle_veritabani(new_record("7", "Ali", "", "", "", "")));
+    EXPECT_FALSE(d.satirlari_ekle("r-2,6,Can\r\n"));
+    EXPECT_EQ(read_file(d.DOSYA_ADI), broken);
+    ASSERT_EQ(titles(), (std::vector<std::string>{"CSV Okuma Hatası", "CSV Okuma Hatası"}));
+    const std::string e = "Dosya UTF-8 değil (" +
+                          std::to_string(register_text({{"1", "Ali"}}).size() + 3) +
+                          ". bayt: 0xff)";
+    EXPECT_EQ(boxes.shown[0].message, "CSV dosyası okunamadı!\n\nHata: " + e);
+    EXPECT_EQ(log(), "[CSV OKUMA HATASI] " + e + "\n[CSV OKUMA HATASI] " + e + "\n");
 }
 
 TEST_F(Store, FailedReadShowsBoxThenLogsAndSaysSo) {
@@ -163,12 +236,11 @@ TEST_F(Store, FailedReadShowsBoxThenLogsAndSaysSo) {
         ASSERT_EQ(titles(), (std::vector<std::string>{"CSV Okuma Hatası"}));
         EXPECT_EQ(boxes.shown[0].log_then, "");  // the line comes after the box
         std::string m = boxes.shown[0].message;
+        // No hint about permissions where they are not the cause.
         const std::string head = "CSV dosyası okunamadı!\n\nHata: ";
-        const std::string tail =
-            "\n\nLütfen programın bulunduğu klasörde yazma/okuma izniniz olduğundan emin olun.";
         ASSERT_EQ(m.substr(0, head.size()), head);
-        ASSERT_EQ(m.substr(m.size() - tail.size()), tail);
-        std::string e = m.substr(head.size(), m.size() - head.size() - tail.size());
+        EXPECT_EQ(m.find("izniniz"), std::string::npos) << m;
+        std::string e = m.substr(head.size());
         EXPECT_FALSE(e.empty());
         EXPECT_EQ(log(), "[CSV OKUMA HATASI] " + e + "\n");
     }
@@ -253,8 +325,9 @@ TEST_F(Store, FolderInPlaceOfTheRegister) {
     EXPECT_FALSE(d.tum_verileri_yaz({}));
     EXPECT_FALSE(d.kayit_ekle_veritabani(new_record("", "", "", "", "", "")));
     EXPECT_TRUE(fs::is_directory(d.DOSYA_ADI));
-    // dosyayi_olustur leaves anything at the path alone, so only the append fails.
-    EXPECT_EQ(titles(), (std::vector<std::string>{"Yazma Hatası", "Kayıt Ekleme Hatası"}));
+    // dosyayi_olustur leaves anything at the path alone; the append first
+    // reads it, and that read fails.
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Yazma Hatası", "CSV Okuma Hatası"}));
 }
 
 TEST_F(Store, AppendCreatesTheFileAndWritesTheRecord) {
