@@ -67,8 +67,9 @@ struct Form {
     // it wrote into name and class (only that may it empty again).
     std::string son_ogrenci_no;
     std::optional<std::string> doldurulan_ad, doldurulan_sinif;
-    // What the widgets held when the window was shown: Escape closes the
-    // window only while they still hold it.
+    // What the widgets held when the window was shown, read back after the
+    // pre-fill: Escape closes the window only while they still hold it, and
+    // the edit's save keeps the old text of every field still holding it.
     std::optional<FormDegerleri> acilis_degerleri;
 
     std::string w(std::string_view ad) const { return top + std::string(ad); }

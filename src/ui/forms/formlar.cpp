@@ -22,7 +22,7 @@ void kaydet_guncelle_kapat(Form& f, const store::Kayit& eski_kayit) {
     ui::AnaPencere& p = f.p;
     FormDegerleri d = f.oku();
     if (kayit_engellendi(f, yeni_kayit_degerleri(d))) return;
-    store::Kayit yeni_kayit = duzenlenmis_kayit(eski_kayit, d);
+    store::Kayit yeni_kayit = duzenlenmis_kayit(eski_kayit, d, f.acilis_degerleri);
     bool yazildi = p.depo.oku_degistir_yaz([&](std::vector<store::Kayit>& kayitlar) {
         // Saving would undo a change made since the window opened.
         if (kayit_degismis(kayitlar, eski_kayit)) {

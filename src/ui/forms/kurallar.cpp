@@ -2,6 +2,7 @@
 #include "ui/forms/kurallar.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "text/text.h"
 
@@ -46,16 +47,25 @@ store::Kayit eklenecek_kayit(const YeniKayit& y) {
     return k;
 }
 
-store::Kayit duzenlenmis_kayit(const store::Kayit& eski_kayit, const FormDegerleri& d) {
+store::Kayit duzenlenmis_kayit(const store::Kayit& eski_kayit, const FormDegerleri& d,
+                               const std::optional<FormDegerleri>& acilis) {
     YeniKayit y = yeni_kayit_degerleri(d);
+    using Uye = std::string FormDegerleri::*;
+    // Trimming on save must not rewrite a text the user never touched.
+    auto deger = [&](std::size_t konum, std::string& yeni, std::initializer_list<Uye> uyeler) {
+        bool ayni =
+            acilis && std::ranges::all_of(uyeler, [&](Uye u) { return d.*u == *acilis.*u; });
+        return ayni ? alan(eski_kayit, konum) : std::move(yeni);
+    };
+    using F = FormDegerleri;
     return store::Kayit{alan(eski_kayit, kolon::ID),
-                        y.ogrenci_no,
-                        y.adi_soyadi,
-                        y.sinif,
+                        deger(kolon::OGRENCI_NO, y.ogrenci_no, {&F::ogrenci_no}),
+                        deger(kolon::ADI_SOYADI, y.adi_soyadi, {&F::adi_soyadi}),
+                        deger(kolon::SINIF, y.sinif, {&F::sinif}),
                         alan(eski_kayit, kolon::TARIH),
-                        y.olay_tipi,
-                        y.aciklama,
-                        y.islem,
+                        deger(kolon::OLAY_TIPI, y.olay_tipi, {&F::olay_tipi, &F::diger_olay}),
+                        deger(kolon::ACIKLAMA, y.aciklama, {&F::aciklama}),
+                        deger(kolon::ISLEM, y.islem, {&F::islem, &F::diger_islem}),
                         d.uyari_dokunuldu[0] ? y.u1 : alan(eski_kayit, kolon::UYARI1),
                         d.uyari_dokunuldu[1] ? y.u2 : alan(eski_kayit, kolon::UYARI2),
                         d.uyari_dokunuldu[2] ? y.u3 : alan(eski_kayit, kolon::UYARI3)};

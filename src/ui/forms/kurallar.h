@@ -67,9 +67,15 @@ YeniKayit yeni_kayit_degerleri(const FormDegerleri& d);
 store::Kayit eklenecek_kayit(const YeniKayit& y);
 
 // The edited record: eleven texts, identifier and date from the old row. A
-// warning box the user has not touched keeps its old text, also one that is
-// neither "1" nor empty (an imported "x"), which shows unticked.
-store::Kayit duzenlenmis_kayit(const store::Kayit& eski_kayit, const FormDegerleri& d);
+// field whose widgets still hold what they held when the window opened
+// (acilis, read back from the widgets after the pre-fill) keeps its old text
+// exactly, blanks around it included; for the event type and the action that
+// is the box together with its other entry. A changed field is trimmed and
+// follows the "DİĞER" rule. A warning box the user has not touched keeps its
+// old text, also one that is neither "1" nor empty (an imported "x"), which
+// shows unticked. Without acilis every field counts as changed.
+store::Kayit duzenlenmis_kayit(const store::Kayit& eski_kayit, const FormDegerleri& d,
+                               const std::optional<FormDegerleri>& acilis);
 
 // Why a record may not be saved: no number and no name, or a field longer
 // than the register can read back. Nothing when it may.

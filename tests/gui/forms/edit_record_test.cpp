@@ -49,10 +49,9 @@ TEST_F(EditRecord, PrefillsFromTheRowAndSavesElevenFieldsKeepingIdAndDate) {
     save();
     EXPECT_FALSE(exists(top));
     EXPECT_EQ(tcl().call({"grab", "current"}), "");
-    // The untouched flag "x" is written back as it was.
-    store::Kayit saved{"id-tam",   "12",      "Ali Veli", "9-A", "05-03-2024", "GEÇ GELME",
-                       "bir\niki", "GÖRÜŞME", "1",        "x",   "1"};
-    EXPECT_EQ(bytes(), register_text({kisa, saved, uzun}));
+    // Nothing touched: every field is written back as it was, the blanks
+    // around the number and the name and the flag "x" included.
+    EXPECT_EQ(bytes(), register_text({kisa, tam, uzun}));
     EXPECT_EQ(column(0), (std::vector<std::string>{"id-kisa", "id-tam", "id-uzun"}));
 }
 
@@ -78,8 +77,61 @@ TEST_F(EditRecord, ShortAndLongRecordsAreWrittenWithElevenFields) {
     save();
     EXPECT_EQ(records(), (std::vector<store::Kayit>{
                              {"id-kisa", "7", "Kısa Kayıt", "", "", "", "", "", "", "", ""},
-                             {"id-uzun", "99", "Uzun", "11-C", "06-03-2024", "DİĞER", "açıklama",
+                             {"id-uzun", "99", "Uzun", "11-C", "06-03-2024", "DİĞER", " açıklama ",
                               "DİĞER", "", "1", ""}}));
+}
+
+TEST_F(EditRecord, OnlyWhatTheUserChangedIsTrimmed) {
+    // Typed by hand: descriptions over lines ending in CR LF, blanks around
+    // them and around a name and a free event type.
+    auto el_yazisi = [](const store::Kayit& k) {
+        std::string satir = register_text({k});
+        satir.erase(0, satir.find("\r\n") + 2);  // one header is enough
+        std::string aciklama = '"' + k[6] + '"';
+        std::string crlf;
+        for (char c : aciklama) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        return satir.replace(satir.find(aciklama), aciklama.size(), crlf);
+    };
+    const std::string aciklama = "\n  ilk satır\nikinci satır \n";
+    const store::Kayit ilk{"id-1",  "21", "Ayşe Kaya ", "9-B", "08-03-2024", " Kavga ", aciklama,
+                           "UYARI", "",   "",           ""};
+    store::Kayit ikinci = ilk;
+    ikinci[0] = "id-2";
+    const std::string baslik = register_text({});
+    open(baslik + el_yazisi(ilk) + el_yazisi(ikinci));
+    ASSERT_NE(bytes().find("\r\n  ilk satır\r\nikinci satır \r\n"), std::string::npos);
+
+    // The class only: every other field keeps its text, the description's
+    // lines as the register reads them, with LF.
+    auto sinifi_degistir = [&] {
+        EXPECT_EQ(get(yol::adi_soyadi), "Ayşe Kaya ");
+        EXPECT_EQ(get(yol::diger_olay_entry), " Kavga ");
+        EXPECT_EQ(description(), aciklama);
+        press_key(yol::sinif, "End");
+        press_key(yol::sinif, "BackSpace");
+        type(yol::sinif, "C ");
+    };
+    select_rows({0});
+    open_edit();
+    sinifi_degistir();
+    save();
+    EXPECT_FALSE(exists(top));
+    store::Kayit ilk_yeni = ilk;
+    ilk_yeni[3] = "9-C";
+    EXPECT_EQ(bytes(), register_text({ilk_yeni, ikinci}));
+
+    // The description too: it is trimmed, the untouched name is not.
+    select_rows({1});
+    open_edit();
+    sinifi_degistir();
+    tcl().call({w(yol::aciklama), "mark", "set", "insert", "end-1c"});
+    type(yol::aciklama, "son");
+    save();
+    EXPECT_FALSE(exists(top));
+    store::Kayit ikinci_yeni = ikinci;
+    ikinci_yeni[3] = "9-C";
+    ikinci_yeni[6] = "ilk satır\nikinci satır \nson";
+    EXPECT_EQ(bytes(), register_text({ilk_yeni, ikinci_yeni}));
 }
 
 TEST_F(EditRecord, UnchangedFreeTextsAndFlagsAreWrittenBackExactly) {

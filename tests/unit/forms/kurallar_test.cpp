@@ -83,13 +83,17 @@ TEST(OnDegerler, ValuesOutsideTheOptionsOpenAsDigerWithTheValue) {
         EXPECT_EQ(o.islem_diger_acik, c.islem_acik);
         EXPECT_EQ(o.diger_olay, c.diger_olay);
         EXPECT_EQ(o.diger_islem, c.diger_islem);
-        // Saved unchanged, both come back as they were, trimmed.
+        // Saved unchanged, both come back exactly as they were; when the
+        // window's first texts are unknown, as they were but trimmed.
         FormDegerleri d;
         d.olay_tipi = o.olay_tipi;
         d.diger_olay = o.diger_olay;
         d.islem = o.islem;
         d.diger_islem = o.diger_islem;
-        Kayit yeni = duzenlenmis_kayit(c.kayit, d);
+        Kayit yeni = duzenlenmis_kayit(c.kayit, d, d);
+        EXPECT_EQ(yeni[5], alan(c.kayit, 5));
+        EXPECT_EQ(yeni[7], alan(c.kayit, 7));
+        yeni = duzenlenmis_kayit(c.kayit, d, std::nullopt);
         EXPECT_EQ(yeni[5], text::trim(alan(c.kayit, 5)));
         EXPECT_EQ(yeni[7], text::trim(alan(c.kayit, 7)));
     }
@@ -130,20 +134,68 @@ TEST(DuzenlenmisKayit, ElevenFieldsKeepingIdentifierAndDate) {
     Kayit beklenen{
         "id",      "12", "Ali Veli", "9-A", "05-03-2024", "DİĞER", "satır bir\nsatır iki",
         "serbest", "1",  "",         "1"};
-    EXPECT_EQ(duzenlenmis_kayit({"id", "x", "x", "x", "05-03-2024"}, d), beklenen);
+    EXPECT_EQ(duzenlenmis_kayit({"id", "x", "x", "x", "05-03-2024"}, d, std::nullopt), beklenen);
     EXPECT_EQ(duzenlenmis_kayit(
-                  {"id", "", "", "", "05-03-2024", "", "", "", "1", "1", "1", "fazla", "fazla"}, d),
+                  {"id", "", "", "", "05-03-2024", "", "", "", "1", "1", "1", "fazla", "fazla"}, d,
+                  std::nullopt),
               beklenen);
-    Kayit kisa = duzenlenmis_kayit({"id"}, d);
+    Kayit kisa = duzenlenmis_kayit({"id"}, d, std::nullopt);
     ASSERT_EQ(kisa.size(), 11u);
     EXPECT_EQ(kisa[4], "");
 
     // A box the user did not touch keeps its old text, whatever it is.
     d.uyari_dokunuldu = {false, true, false};
-    Kayit k = duzenlenmis_kayit({"id", "", "", "", "", "", "", "", "x", "Evet", " 1"}, d);
+    Kayit k =
+        duzenlenmis_kayit({"id", "", "", "", "", "", "", "", "x", "Evet", " 1"}, d, std::nullopt);
     EXPECT_EQ(Kayit(k.begin() + 8, k.end()), (Kayit{"x", "", " 1"}));
-    k = duzenlenmis_kayit({"id"}, d);
+    k = duzenlenmis_kayit({"id"}, d, std::nullopt);
     EXPECT_EQ(Kayit(k.begin() + 8, k.end()), (Kayit{"", "", ""}));
+}
+
+TEST(DuzenlenmisKayit, FieldsStillAsOpenedKeepTheirOldTextExactly) {
+    const Kayit eski{"id",      " 12 ",          "Ali Veli ", "\t9-A", "05-03-2024",
+                     " Kavga ", "\n bir\niki  ", "UYARI ",    "x",     "",
+                     " 1"};
+    // The widgets as the window filled them: the description with the text
+    // widget's final newline, the free texts under "DİĞER".
+    const FormDegerleri acilis{" 12 ",  "Ali Veli ", "\t9-A",           "DİĞER", " Kavga ",
+                               "DİĞER", "UYARI ",    "\n bir\niki  \n", {},      {}};
+    EXPECT_EQ(duzenlenmis_kayit(eski, acilis, acilis), eski);
+
+    // One change at a time: only the changed field is trimmed or follows
+    // the "DİĞER" rule; everything else stays as it was.
+    using Uye = std::string FormDegerleri::*;
+    struct Case {
+        Uye uye;
+        std::string yeni;
+        std::size_t konum;
+        std::string beklenen;
+    };
+    const Case cases[] = {
+        {&FormDegerleri::ogrenci_no, " 13 ", 1, "13"},
+        {&FormDegerleri::adi_soyadi, "Ali Veli", 2, "Ali Veli"},
+        {&FormDegerleri::sinif, "\t9-B", 3, "9-B"},
+        {&FormDegerleri::olay_tipi, "GEÇ GELME", 5, "GEÇ GELME"},
+        {&FormDegerleri::diger_olay, " Kavga", 5, "Kavga"},
+        {&FormDegerleri::diger_olay, "", 5, "DİĞER"},
+        {&FormDegerleri::aciklama, "\n bir\niki üç  \n", 6, "bir\niki üç"},
+        {&FormDegerleri::islem, "", 7, ""},
+        {&FormDegerleri::diger_islem, "UYARI  ", 7, "UYARI"},
+    };
+    for (const auto& c : cases) {
+        FormDegerleri d = acilis;
+        d.*c.uye = c.yeni;
+        Kayit beklenen = eski;
+        beklenen[c.konum] = c.beklenen;
+        EXPECT_EQ(duzenlenmis_kayit(eski, d, acilis), beklenen) << c.konum << ": " << c.yeni;
+    }
+
+    // A short record: its missing fields, untouched, are written empty.
+    FormDegerleri kisa;
+    kisa.ogrenci_no = "7";
+    kisa.aciklama = "\n";
+    EXPECT_EQ(duzenlenmis_kayit({"id", "7"}, kisa, kisa),
+              (Kayit{"id", "7", "", "", "", "", "", "", "", "", ""}));
 }
 
 TEST(KayitEngeli, NoNumberAndNoNameOrAFieldOverTheReadLimit) {
