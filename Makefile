@@ -46,7 +46,7 @@ test-asan: setup $(ASAN_BUILD)/CMakeCache.txt
 	  $(XRUN) ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	$(XRUN) $(BUILD)/bench/bench_liste
+	$(XRUN) $(BUILD)/bench/liste/bench_liste $(RECORDS)
 	$(BUILD)/bench/kayit/bench_kayit
 
 format:

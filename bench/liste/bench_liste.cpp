@@ -1,41 +1,79 @@
-// How long the main list takes with a large register: read and parse, a
-// keyword refresh against Tk's own cost for the same rows, and start-up.
-// Needs a display. Usage: bench_liste [records]
+// How long the main window takes with a large register, side by side with
+// Tk's own cost for the same rows measured in the same run: keystrokes of
+// the keyword filter, the refresh button, the three saves, start-up, and
+// the resident memory. Needs a display. Usage: bench_liste [records]
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "bench/liste/uretec.h"
 #include "store/depo.h"
+#include "store/dosya.h"
 #include "tk/tcl.h"
+#include "ui/forms/form.h"
+#include "ui/forms/formlar.h"
 #include "ui/main/ana_pencere.h"
 
 namespace fs = std::filesystem;
-#include <ctime>
 
 namespace {
 
-// Process CPU time: steadier than the wall clock on a shared machine.
-struct CpuClock {
-    using duration = std::chrono::nanoseconds;
-    using time_point = std::chrono::time_point<CpuClock>;
-    static time_point now() {
-        timespec ts{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-        return time_point(std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec));
+// Process CPU time: steadier than the wall clock on a shared machine. The X
+// server's share is left out of every figure alike; the wall clock is shown
+// beside it, since a save also waits for the disk.
+double cpu_ms() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+double wall_ms() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+struct Sure {
+    double cpu = 0, wall = 0;
+};
+
+template <class F>
+Sure measure(F&& f) {
+    double c = cpu_ms(), w = wall_ms();
+    f();
+    return {cpu_ms() - c, wall_ms() - w};
+}
+
+// Best and median of several runs.
+struct Olcum {
+    std::vector<Sure> runs;
+    void add(Sure s) { runs.push_back(s); }
+    Sure best() const {
+        Sure b{1e18, 1e18};
+        for (auto s : runs) b.cpu = std::min(b.cpu, s.cpu), b.wall = std::min(b.wall, s.wall);
+        return b;
+    }
+    Sure median() const {
+        std::vector<double> c, w;
+        for (auto s : runs) c.push_back(s.cpu), w.push_back(s.wall);
+        std::sort(c.begin(), c.end());
+        std::sort(w.begin(), w.end());
+        return {c[c.size() / 2], w[w.size() / 2]};
     }
 };
 
-// The figures are this process's CPU time; the X server's share is left out
-// of every figure alike.
-using Clock = CpuClock;
-
-double ms_since(Clock::time_point t0) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+long rss_kb() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
 }
 
 class SilentBoxes : public store::Kutular {
@@ -49,21 +87,25 @@ class SilentBoxes : public store::Kutular {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Clock::time_point program_start = Clock::now();
-    std::size_t n = argc > 1 ? std::stoul(argv[1]) : 100000;
+    const std::size_t n = argc > 1 ? std::stoul(argv[1]) : 100000;
+    const int reps = n > 300000 ? 3 : 7;
 
     fs::path dir = fs::temp_directory_path() / ("rudodedi-bench-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     fs::current_path(dir);
-    const std::string content = bench::kayit_dosyasi_uret(n);
-    { std::ofstream(dir / store::DOSYA_ISMI, std::ios::binary) << content; }
-    const double mb = content.size() / 1e6;
-    const double gen_ms = ms_since(program_start);
+    const fs::path file = dir / store::DOSYA_ISMI;
+    double mb = 0;
+    {
+        std::string content = bench::kayit_dosyasi_uret(n);
+        std::ofstream(file, std::ios::binary) << content;
+        mb = content.size() / 1e6;
+    }
+    const long rss_before = rss_kb();
 
     // Start-up: the toolkit, the window built and filled, drawn once.
-    Clock::time_point t0 = Clock::now();
     std::string error;
-    auto tcl = tk::Interp::start(argv[0], error);
+    std::unique_ptr<tk::Interp> tcl;
+    Sure tk_start = measure([&] { tcl = tk::Interp::start(argv[0], error); });
     if (!tcl) {
         std::fprintf(stderr, "Tk: %s\n", error.c_str());
         return 1;
@@ -71,79 +113,197 @@ int main(int argc, char** argv) {
     SilentBoxes boxes;
     store::Depo depo(dir, boxes);
     ui::AnaPencere p{*tcl, depo, {}, {}};
-    p.kur();
-    tcl->call({"update"});
-    const double startup_ms = ms_since(t0);
-
-    // Read and parse.
-    double parse_best = 1e9;
-    std::size_t rows = 0;
-    for (int i = 0; i < 5; ++i) {
-        t0 = Clock::now();
-        rows = depo.verileri_oku_tablo().tablo.satir_sayisi();
-        parse_best = std::min(parse_best, ms_since(t0));
-    }
-
-    // A keyword refresh, from the key event to the last row in the list,
-    // against Tk's own cost to delete and insert the same rows: a compiled
-    // Tcl loop over a ready list of the rows' values. Measured alternately,
-    // best of seven, since the machine's load varies.
-    tcl->call({"focus", "-force", p.arama_entry});
-    auto refresh = [&](const char* keyword) {
-        tcl->call({p.arama_entry, "delete", 0, "end"});
-        tcl->call({p.arama_entry, "insert", 0, keyword});
+    p.komutlar.duzenle = [&p] { forms::kayit_duzenle_penceresi(p); };
+    p.komutlar.sil = [&p] { forms::kayit_sil_komut(p); };
+    p.komutlar.yeni_kayit = [&p] { forms::yeni_kayit_penceresi(p); };
+    Sure startup = measure([&] {
+        p.kur();
         tcl->call({"update"});
-        Clock::time_point t = Clock::now();
+    });
+    startup.cpu += tk_start.cpu;
+    startup.wall += tk_start.wall;
+    const long rss_started = rss_kb();
+    tcl->call({"proc", "tk_messageBox", "args", "return yes"});
+
+    // The floor: Tk's own delete and insert of every row, a compiled Tcl
+    // loop over a ready list of the rows' values, into a list of the same
+    // columns and size in a window of its own.
+    Olcum parse;
+    for (int i = 0; i < reps; ++i) parse.add(measure([&] { depo.verileri_oku_tablo(); }));
+    {
+        Tcl_Obj* rows = Tcl_NewListObj(0, nullptr);
+        for (const auto& item : tcl->item_objs(tcl->call_obj({p.tree, "children", ""})))
+            Tcl_ListObjAppendElement(nullptr, rows,
+                                     tcl->call_obj({p.tree, "item", item, "-values"}).get());
+        tcl->call({"set", "::bench_rows", tk::Obj(rows)});
+    }
+    tcl->call({"toplevel", ".zemin"});
+    tcl->call({"wm", "geometry", ".zemin", tcl->call({"wm", "geometry", p.root})});
+    tcl->call({"ttk::treeview", ".zemin.t", "-columns", tcl->call_obj({p.tree, "cget", "-columns"}),
+               "-show", "headings"});
+    tcl->call({"pack", ".zemin.t", "-fill", "both", "-expand", 1});
+    tcl->call({"update"});
+    Olcum floor_insert, floor_delete;
+    const tk::Obj ins(tk::list_obj({"t", "foreach r $::bench_rows {$t insert {} end -values $r}"}));
+    const tk::Obj del(tk::list_obj({"t", "$t delete [$t children {}]"}));
+    for (int i = 0; i < reps; ++i) {
+        floor_insert.add(measure([&] {
+            tcl->call({"apply", ins, ".zemin.t"});
+            tcl->call({"update", "idletasks"});
+        }));
+        floor_delete.add(measure([&] {
+            tcl->call({"apply", del, ".zemin.t"});
+            tcl->call({"update", "idletasks"});
+        }));
+    }
+    tcl->call({"destroy", ".zemin"});
+    tcl->call({"unset", "::bench_rows"});
+    // Ratios are of medians, the floor's included.
+    const double floor = floor_insert.median().cpu + floor_delete.median().cpu;
+    const double startup_floor = tk_start.cpu + parse.median().cpu + floor_insert.median().cpu;
+
+    auto shown = [&] { return tcl->items(tcl->call_obj({p.tree, "children", ""})).size(); };
+    tcl->call({"focus", "-force", p.arama_entry});
+    tcl->call({"update"});
+    auto keystroke = [&](std::string_view text) {
+        tcl->call({p.arama_entry, "delete", 0, "end"});
+        tcl->call({p.arama_entry, "insert", 0, text});
         tcl->call({"event", "generate", p.arama_entry, "<KeyRelease>", "-keysym", "a"});
         tcl->call({"update", "idletasks"});
-        return ms_since(t);
     };
-    auto tk_alone = [&] {
-        Tcl_Obj* same_rows = Tcl_NewListObj(0, nullptr);
-        for (const auto& item : tcl->item_objs(tcl->call_obj({p.tree, "children", ""})))
-            Tcl_ListObjAppendElement(nullptr, same_rows,
-                                     tcl->call_obj({p.tree, "item", item, "-values"}).get());
-        tcl->call({"set", "::bench_rows", tk::Obj(same_rows)});
-        Clock::time_point t = Clock::now();
-        tcl->call({"apply",
-                   tk::Obj(tk::list_obj({"t",
-                                         "$t delete [$t children {}]\n"
-                                         "foreach r $::bench_rows {$t insert {} end -values $r}"})),
-                   p.tree});
-        tcl->call({"update", "idletasks"});
-        return ms_since(t);
+    auto full_list = [&] {
+        keystroke("");
+        tcl->call({"update"});
     };
-    struct Figures {
-        double refresh = 1e9, tk = 1e9;
-        std::size_t rows = 0;
-    } narrow, all;
-    for (int i = 0; i < 7; ++i) {
-        for (auto [fig, keyword] : {std::pair{&narrow, "a"}, std::pair{&all, ""}}) {
-            fig->refresh = std::min(fig->refresh, refresh(keyword));
-            fig->rows = tcl->items(tcl->call_obj({p.tree, "children", ""})).size();
-            fig->tk = std::min(fig->tk, tk_alone());
-        }
-    }
 
-    // A cold refresh of every row: nothing of an earlier refresh to reuse,
-    // as at start-up or after the file changed from its first record on.
-    double cold = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        p.onbellek = std::make_shared<ui::ListeOnbellegi>();
-        cold = std::min(cold, refresh(""));
-    }
-
-    std::printf("records               %zu (%.1f MB, generated in %.0f ms)\n", rows, mb, gen_ms);
-    std::printf("read and parse        %.1f ms = %.0f MB/s\n", parse_best,
-                mb / (parse_best / 1000));
-    for (auto [fig, what] :
-         {std::pair{&narrow, "keyword \"a\""}, std::pair{&all, "keyword cleared"}})
-        std::printf("%-21s %.1f ms for %zu rows; Tk alone %.1f ms; ratio %.2f\n", what,
-                    fig->refresh, fig->rows, fig->tk, fig->refresh / fig->tk);
-    std::printf("cold refresh          %.1f ms for every row\n", cold);
     std::printf(
-        "start-up              %.1f ms = %.2f x the refresh of every row, %.2f x the cold one\n",
-        startup_ms, startup_ms / all.refresh, startup_ms / cold);
+        "records %zu (%.1f MB); floor = Tk's delete + insert of every row = %.0f ms "
+        "(delete %.0f, insert %.0f); CPU ms (median wall ms); ratio = median / floor\n",
+        n, mb, floor, floor_delete.median().cpu, floor_insert.median().cpu);
+    std::printf("%-34s %10s %10s %10s %7s %6s  %s\n", "", "best", "median", "wall", "ratio", "goal",
+                "rows");
+    auto report = [&](const char* what, const Olcum& o, double base, double goal,
+                      std::size_t rows) {
+        Sure b = o.best(), m = o.median();
+        std::printf("%-34s %10.1f %10.1f %10.1f %7.2f %6s  %zu%s\n", what, b.cpu, m.cpu, m.wall,
+                    m.cpu / base, goal > 0 ? (std::to_string(goal).substr(0, 4) + "x").c_str() : "",
+                    rows, goal > 0 && m.cpu / base > goal ? "  NOT MET" : "");
+    };
+
+    const std::string student = tcl->items(tcl->call_obj(
+        {p.tree, "item", tcl->item_objs(tcl->call_obj({p.tree, "children", ""}))[n / 2],
+         "-values"}))[1];
+    for (std::string_view kw :
+         {std::string_view("a"), std::string_view("ali"), std::string_view(student)}) {
+        tcl->call({p.arama_alani_combo, "set", kw == student ? "Öğrenci No" : "Adı Soyadı"});
+        Olcum o;
+        std::size_t rows = 0;
+        for (int i = 0; i < reps; ++i) {
+            full_list();
+            o.add(measure([&] { keystroke(kw); }));
+            rows = shown();
+        }
+        std::string what = "first key \"" + std::string(kw) + "\"";
+        report(what.c_str(), o, floor, 0.2, rows);
+    }
+    tcl->call({p.arama_alani_combo, "set", "Adı Soyadı"});
+    {
+        Olcum o, again;
+        for (int i = 0; i < reps; ++i) {
+            full_list();
+            o.add(measure([&] {
+                for (std::string_view s : {"a", "al", "ali"}) keystroke(s);
+            }));
+            again.add(measure([&] { keystroke("ali"); }));
+        }
+        report("word \"ali\" key by key", o, floor, 0.4, shown());
+        report("the same keyword again", again, floor, 0, shown());
+    }
+    full_list();
+    auto refresh_button = [&] {
+        tcl->call({".butonlar.yenile", "invoke"});
+        tcl->call({"update", "idletasks"});
+    };
+    {
+        Olcum o;
+        for (int i = 0; i < reps; ++i) o.add(measure(refresh_button));
+        report("refresh, file unchanged", o, floor, 0, shown());
+    }
+    {
+        Olcum o;
+        for (int i = 0; i < reps; ++i) {
+            // One name in the file's middle changes, the size stays.
+            std::string content = store::dosyayi_oku(file);
+            std::size_t at = content.find("Ali ", content.size() / 3);
+            content.replace(at, 4, i % 2 ? "Ali " : "Alp ");
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
+            o.add(measure(refresh_button));
+        }
+        report("refresh, one row changed outside", o, floor, 0, shown());
+    }
+
+    // The saves, each from the full list with a row selected in its middle.
+    auto select_middle = [&] {
+        tk::Obj children = tcl->call_obj({p.tree, "children", ""});
+        std::vector<tk::Obj> items = tcl->item_objs(children);
+        tcl->call({p.tree, "selection", "set", items[items.size() / 2]});
+        tcl->call({p.tree, "see", items[items.size() / 2]});
+        tcl->call({"update"});
+    };
+    auto newest_toplevel = [&](std::string_view prefix) {
+        std::string found;
+        for (const auto& w : tcl->items(tcl->call_obj({"winfo", "children", p.root})))
+            if (w.rfind(prefix, 0) == 0) found = w;
+        return found;
+    };
+    int saves = 0;
+    Olcum edit, remove, append;
+    for (int i = 0; i < reps; ++i) {
+        select_middle();
+        forms::kayit_duzenle_penceresi(p);
+        std::string top = newest_toplevel(".duzenle");
+        std::string e = top + std::string(forms::yol::aciklama);
+        tcl->call({e, "insert", "end", " düzenlendi"});
+        tcl->call({"update"});
+        edit.add(measure([&] {
+            tcl->call({top + std::string(forms::yol::kaydet), "invoke"});
+            tcl->call({"update", "idletasks"});
+        }));
+        ++saves;
+
+        select_middle();
+        remove.add(measure([&] {
+            forms::kayit_sil_komut(p);
+            tcl->call({"update", "idletasks"});
+        }));
+        ++saves;
+
+        forms::yeni_kayit_penceresi(p);
+        top = newest_toplevel(".yeni_kayit");
+        tcl->call({top + std::string(forms::yol::adi_soyadi), "insert", 0, "Yeni Öğrenci"});
+        tcl->call({"update"});
+        append.add(measure([&] {
+            tcl->call({top + std::string(forms::yol::kaydet), "invoke"});
+            tcl->call({"update", "idletasks"});
+        }));
+        ++saves;
+    }
+    report("save: edit", edit, floor, 0.5, shown());
+    report("save: delete", remove, floor, 0.5, shown());
+    report("save: new record", append, floor, 0.5, shown());
+    Olcum start;
+    start.add(startup);
+    report("start-up (first run)", start, startup_floor, 1.3, n);
+    std::printf(
+        "  start-up floor = Tk start %.0f + read and parse %.0f + insert of every row %.0f "
+        "= %.0f ms\n",
+        tk_start.cpu, parse.median().cpu, floor_insert.median().cpu, startup_floor);
+    const long rss_after = rss_kb();
+    std::printf(
+        "resident memory: %.0f MB before Tk, %.0f MB after start-up, %.0f MB after %d "
+        "saves = %.2fx (goal 1.20x); %.0f bytes per record after start-up\n",
+        rss_before / 1024.0, rss_started / 1024.0, rss_after / 1024.0, saves,
+        double(rss_after) / rss_started, (rss_started - rss_before) * 1024.0 / n);
     fs::current_path("/");
     fs::remove_all(dir);
     return 0;
