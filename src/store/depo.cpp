@@ -334,19 +334,42 @@ Okuma Depo::verileri_oku() {
     return Okuma{t.tablo.kayitlar(), t.basarisiz};
 }
 
+std::optional<DosyaImzasi> dosya_imzasi(const fs::path& yol) {
+    struct stat st {};
+    if (::stat(yol.c_str(), &st) != 0) return std::nullopt;
+    auto ns = [](const timespec& t) { return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    DosyaImzasi i{st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
+    // The file system stamps times from a coarse clock: a file changed in
+    // the last moments could change again and keep its times. A second's
+    // margin also covers a file server's clock a little off ours.
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    if (std::max(i.degisme_ns, i.durum_ns) > ns(now) - 1000000000) return std::nullopt;
+    return i;
+}
+
 Depo::TabloOkuma Depo::verileri_oku_tablo() {
     TabloOkuma hic;
     hic.basarisiz = true;  // nothing to compare with
     return verileri_oku_degistiyse(hic);
 }
 
-Depo::TabloOkuma Depo::verileri_oku_degistiyse(const TabloOkuma& onceki) {
+Depo::TabloOkuma Depo::verileri_oku_degistiyse(TabloOkuma& onceki, bool imza_yeter,
+                                                const std::function<void()>& hata_oncesi) {
     TabloOkuma t;
     struct stat st {};
     if (::stat(DOSYA_ADI.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return t;
     try {
+        // Taken before the read: a change during the read gives the next
+        // look another signature.
+        std::optional<DosyaImzasi> imza = dosya_imzasi(DOSYA_ADI);
+        if (imza_yeter && imza && !onceki.basarisiz && onceki.imza == imza) {
+            t.degismedi = true;
+            return t;
+        }
         std::string icerik = dosyayi_oku(DOSYA_ADI, okuma_siniri);
         if (!onceki.basarisiz && icerik == onceki.tablo.icerik()) {
+            onceki.imza = imza;
             t.degismedi = true;
             return t;
         }
@@ -356,12 +379,15 @@ Depo::TabloOkuma Depo::verileri_oku_degistiyse(const TabloOkuma& onceki) {
                 return t;
             }
             icerik = dosyayi_oku(DOSYA_ADI, okuma_siniri);
+            imza = dosya_imzasi(DOSYA_ADI);
         }
         t.tablo = csv_tablo_coz(std::move(icerik));
         if (baslik_mi(t.tablo, 0)) t.tablo.ilk_satiri_birak();
+        t.imza = imza;
     } catch (const std::runtime_error& e) {
         t = TabloOkuma();
         t.basarisiz = true;
+        if (hata_oncesi) hata_oncesi();
         // The hint about permissions only where they are the cause.
         auto* d = dynamic_cast<const DosyaHatasi*>(&e);
         bool izin = d && (d->hata_kodu == EACCES || d->hata_kodu == EPERM);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -89,6 +90,19 @@ std::vector<Kayit> tablo_programindan_kayitlar(std::string_view icerik, const Ta
 // A new random (version 4) UUID, 36 lower-case characters.
 std::string yeni_uuid();
 
+// What tells a file's versions apart without reading it: a write through
+// guvenli_yaz gives a new inode, any other write a new time or size.
+struct DosyaImzasi {
+    std::uint64_t aygit = 0, inode = 0;
+    std::int64_t boyut = 0, degisme_ns = 0, durum_ns = 0;
+    bool operator==(const DosyaImzasi&) const = default;
+};
+
+// The signature of the file at a path; nothing when it cannot be taken or
+// when it was changed so lately that a change in the same clock tick could
+// keep it.
+std::optional<DosyaImzasi> dosya_imzasi(const std::filesystem::path& yol);
+
 // The result of a read. basarisiz tells a failed read (box shown, line
 // logged) apart from an empty or missing register; every result of the store
 // and the import says "failed" this way.
@@ -158,10 +172,17 @@ class Depo {
         // The bytes were those that the read given was parsed from (and that
         // read succeeded): the parse was skipped and tablo is empty.
         bool degismedi = false;
+        // The file as it was found before its bytes were read; set only where
+        // a later change must give another signature (see dosya_imzasi).
+        std::optional<DosyaImzasi> imza;
     };
     TabloOkuma verileri_oku_tablo();
-    // Reads the file anew, skipping the parse when nothing changed since onceki.
-    TabloOkuma verileri_oku_degistiyse(const TabloOkuma& onceki);
+    // Reads the file anew, skipping the parse when nothing changed since
+    // onceki (whose signature is then brought up to date). With imza_yeter an
+    // unchanged signature of the file stands for unchanged bytes and nothing
+    // is read. hata_oncesi runs just before the failure box.
+    TabloOkuma verileri_oku_degistiyse(TabloOkuma& onceki, bool imza_yeter = false,
+                                       const std::function<void()>& hata_oncesi = {});
     // d is toplu for a delete of more than one record.
     bool tum_verileri_yaz(const std::vector<Kayit>& kayitlar, Degisiklik d = Degisiklik::tek);
     // Edit and delete: reads the register, lets degistir change its records

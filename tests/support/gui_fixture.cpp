@@ -38,6 +38,9 @@ int fake_message_box(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const
         if (opt == "-default") k.default_button = val;
     }
     k.log_then = log_now();
+    if (tcl().call({"winfo", "exists", ".liste.tree"}) == "1")
+        k.rows_then =
+            static_cast<int>(tcl().items(tcl().call_obj({".liste.tree", "children", ""})).size());
     self->shown.push_back(k);
     std::string answer = k.type == "yesno" ? "yes" : "ok";
     if (!self->answers.empty()) {

@@ -50,6 +50,7 @@ struct Kutu {
     std::string icon, title, message, type, parent;
     std::string log_then;
     std::string default_button;
+    int rows_then = -1;  // rows the main list showed meanwhile, if it exists
 };
 
 // Records the store's boxes instead of showing them.

@@ -93,91 +93,18 @@ bool TkKutular::soru(std::string_view baslik, std::string_view metin) {
 void verileri_guncelle(AnaPencere& p, std::string_view filtre_anahtar, std::string_view arama_alani,
                        std::optional<store::Tarih> baslangic_tarihi,
                        std::optional<store::Tarih> bitis_tarihi) {
-    tk::Interp& tcl = p.tcl;
-    tk::Obj children = tcl.call_obj({p.tree, "children", ""});
-    tcl.call({p.tree, "delete", children});
-
-    ListeOnbellegi& c = *p.onbellek;
-    if (store::Depo::TabloOkuma yeni = p.depo.verileri_oku_degistiyse(c.okuma); !yeni.degismedi) {
-        // Rows equal to those at the same place before keep their values.
-        std::vector<tk::Obj> degerler(yeni.tablo.satir_sayisi());
-        for (std::size_t r = 0; r < degerler.size() && r < c.degerler.size(); ++r)
-            if (c.degerler[r].get() && yeni.tablo.ayni_satir(r, c.okuma.tablo, r))
-                degerler[r] = std::move(c.degerler[r]);
-        c.okuma = std::move(yeni);
-        c.degerler = std::move(degerler);
-        c.kucuk.clear();
-    }
-    const store::CsvTablo& tablo = c.okuma.tablo;
-    ListeFiltresi filtre(filtre_anahtar, arama_alani, baslangic_tarihi, bitis_tarihi);
-
-    const std::vector<std::string>* kucuk = nullptr;
-    if (filtre.anahtar_var()) {
-        auto [it, fresh] = c.kucuk.try_emplace(filtre.index());
-        if (fresh) {
-            it->second.resize(tablo.satir_sayisi());
-            for (std::size_t r = 0; r < tablo.satir_sayisi(); ++r)
-                if (filtre.index() < tablo.alan_sayisi(r))
-                    it->second[r] = text::search_fold(tablo.alan(r, filtre.index()));
-        }
-        kucuk = &it->second;
-    }
-
-    const tk::Obj tree(tk::obj(p.tree)), insert(tk::obj("insert")), parent(tk::obj("")),
-        end(tk::obj("end")), id(tk::obj("-id")), values(tk::obj("-values"));
-    Tcl_Obj* objv[] = {tree.get(), insert.get(), parent.get(), end.get(),
-                       id.get(),   nullptr,      values.get(), nullptr};
-    // Columns with few distinct texts (types, actions, flags) share one
-    // object per text: Tk's memory stays small and its work cache-friendly.
-    // A column that shows more than a handful of texts is left alone.
-    constexpr std::size_t kisa = 24, cesit = 8;
-    struct Sutun {
-        std::vector<std::pair<std::string_view, Tcl_Obj*>> ortak;
-        bool acik = true;
-    };
-    std::vector<Sutun> sutunlar(store::BASLIK.size());
-    auto field_obj = [&](std::size_t i, std::string_view f) {
-        if (tek_satir_degil(f)) return tk::obj(tek_satir(f));
-        if (i >= sutunlar.size() || !sutunlar[i].acik || f.size() > kisa) return tk::obj(f);
-        Sutun& s = sutunlar[i];
-        for (const auto& [text, o] : s.ortak)
-            if (text == f) return o;
-        Tcl_Obj* o = tk::obj(f);
-        s.ortak.emplace_back(f, o);
-        if (s.ortak.size() > cesit) s.acik = false;
-        return o;
-    };
-    std::vector<Tcl_Obj*> fields;
-    for (std::size_t r = 0; r < tablo.satir_sayisi(); ++r) {
-        if (!filtre.gecer(tablo, r, kucuk)) continue;
-        tk::Obj& d = c.degerler[r];
-        if (!d.get()) {
-            fields.clear();
-            for (std::size_t i = 0; i < tablo.alan_sayisi(r); ++i)
-                fields.push_back(field_obj(i, tablo.alan(r, i)));
-            d = tk::Obj(Tcl_NewListObj(static_cast<int>(fields.size()), fields.data()));
-        }
-        // The row's id names its place in the table, where its true texts are.
-        tk::Obj kimlik(tk::obj(satir_kimligi(r)));
-        objv[5] = kimlik.get();
-        objv[7] = d.get();
-        tcl.call_objv(8, objv);
-    }
+    listeyi_goster({p.tcl, p.tree, p.depo, *p.onbellek},
+                   ListeFiltresi(filtre_anahtar, arama_alani, baslangic_tarihi, bitis_tarihi),
+                   false);
 }
 
-std::string satir_kimligi(std::size_t satir) { return "k" + std::to_string(satir); }
-
 store::Kayit satir_kaydi(AnaPencere& p, const tk::Obj& item) {
-    const store::CsvTablo& tablo = p.onbellek->okuma.tablo;
-    std::string kimlik = item.text();
-    if (kimlik.size() > 1 && kimlik[0] == 'k' &&
-        kimlik.find_first_not_of("0123456789", 1) == std::string::npos) {
-        std::size_t r = std::stoul(kimlik.substr(1));
-        if (r < tablo.satir_sayisi()) {
-            store::Kayit k;
-            for (std::size_t i = 0; i < tablo.alan_sayisi(r); ++i) k.emplace_back(tablo.alan(r, i));
-            return k;
-        }
+    ListeOnbellegi& c = *p.onbellek;
+    if (std::optional<std::size_t> r = ogenin_satiri(c, item)) {
+        store::Kayit k;
+        for (std::size_t i = 0; i < c.okuma.tablo.alan_sayisi(*r); ++i)
+            k.emplace_back(c.okuma.tablo.alan(*r, i));
+        return k;
     }
     return p.tcl.items(p.tcl.call_obj({p.tree, "item", item, "-values"}));
 }
@@ -189,7 +116,8 @@ void tum_kayitlari_goster(AnaPencere& p) {
 void filtrele_komut(AnaPencere& p) {
     std::string alan = p.tcl.call({p.arama_alani_combo, "get"});
     std::string anahtar = p.tcl.call({p.arama_entry, "get"});
-    verileri_guncelle(p, anahtar, alan);
+    listeyi_goster({p.tcl, p.tree, p.depo, *p.onbellek},
+                   ListeFiltresi(anahtar, alan, std::nullopt, std::nullopt), true);
 }
 
 void AnaPencere::kur() {

@@ -18,6 +18,7 @@
 #include "store/tarih.h"
 #include "tk/tcl.h"
 #include "ui/main/liste.h"
+#include "ui/main/liste_ogeleri.h"
 
 namespace ui {
 
@@ -40,17 +41,6 @@ class TkKutular : public store::Kutular {
 struct Komutlar {
     std::function<void()> tarih_filtre, rapor, disa_aktar, ice_aktar, yeni_kayit, duzenle, sil;
     std::function<void()> grafik_olay_tipi, grafik_uyari_sayisi, ogrenci_gecmisi;
-};
-
-// What the last refresh made of the register: its rows, their Tcl values
-// and their searched fields lower-cased. The file is read anew at every
-// refresh; an unchanged record keeps its value object, so that Tk neither
-// frees nor rebuilds what it shows again, and unchanged bytes are not parsed
-// again.
-struct ListeOnbellegi {
-    store::Depo::TabloOkuma okuma;
-    std::vector<tk::Obj> degerler;
-    std::unordered_map<std::size_t, std::vector<std::string>> kucuk;  // by field position
 };
 
 struct AnaPencere {
@@ -84,15 +74,14 @@ struct AnaPencere {
     const std::filesystem::path& kayit_dosyasi() const { return depo.DOSYA_ADI; }
 };
 
-// Rebuilds `tree` from the register: rows whose field at the searched
-// position holds the keyword and whose date lies in the range, in file order.
+// Shows in `tree` the rows of the register whose field at the searched
+// position holds the keyword and whose date lies in the range, in file order,
+// as if every row were deleted and those inserted. The file's bytes are
+// compared with those last read.
 void verileri_guncelle(AnaPencere& p, std::string_view filtre_anahtar = {},
                        std::string_view arama_alani = VARSAYILAN_ALAN,
                        std::optional<store::Tarih> baslangic_tarihi = std::nullopt,
                        std::optional<store::Tarih> bitis_tarihi = std::nullopt);
-
-// The id of the row that shows the table's row satir.
-std::string satir_kimligi(std::size_t satir);
 
 // The record a row of `tree` shows, with its texts as the file holds them:
 // the row draws them on one line (tek_satir).
@@ -101,7 +90,8 @@ store::Kayit satir_kaydi(AnaPencere& p, const tk::Obj& item);
 // "🔄 Tüm Kayıtları Göster/Yenile": every record, the search field kept.
 void tum_kayitlari_goster(AnaPencere& p);
 
-// The keyword filter bound to the entry and the search field box.
+// The keyword filter bound to the entry and the search field box. It runs at
+// every key release: an unchanged file signature stands for unchanged bytes.
 void filtrele_komut(AnaPencere& p);
 
 // Builds the main window, fills it and runs the event loop until it closes.

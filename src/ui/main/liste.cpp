@@ -14,16 +14,17 @@ std::size_t arama_index(std::string_view alan) {
 ListeFiltresi::ListeFiltresi(std::string_view filtre_anahtar, std::string_view arama_alani,
                              std::optional<store::Tarih> baslangic,
                              std::optional<store::Tarih> bitis)
-    : anahtar_(text::search_fold(text::trim(filtre_anahtar))),
+    : anahtar_(katla(text::trim(filtre_anahtar))),
       index_(arama_index(arama_alani)),
       bas_(baslangic),
       bit_(bitis) {}
 
+std::string ListeFiltresi::katla(std::string_view metin) { return text::search_fold(metin); }
+
 bool ListeFiltresi::gecer(const store::Kayit& kayit) const {
     std::string kucuk;
     std::string_view hucre, tarih;
-    if (!anahtar_.empty() && index_ < kayit.size())
-        hucre = kucuk = text::search_fold(kayit[index_]);
+    if (!anahtar_.empty() && index_ < kayit.size()) hucre = kucuk = katla(kayit[index_]);
     return gecer_hucre(
         index_ < kayit.size() ? &hucre : nullptr,
         kayit.size() > store::kolon::TARIH ? &(tarih = kayit[store::kolon::TARIH]) : nullptr);
@@ -38,7 +39,7 @@ bool ListeFiltresi::gecer(const store::CsvTablo& t, std::size_t satir,
         if (kucuk_hucreler)
             hucre = (*kucuk_hucreler)[satir];
         else
-            hucre = kucuk = text::search_fold(t.alan(satir, index_));
+            hucre = kucuk = katla(t.alan(satir, index_));
     }
     return gecer_hucre(
         index_ < n ? &hucre : nullptr,

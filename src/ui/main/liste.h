@@ -32,9 +32,12 @@ class ListeFiltresi {
                   std::optional<store::Tarih> baslangic, std::optional<store::Tarih> bitis);
     bool gecer(const store::Kayit& kayit) const;
     // kucuk, when given, holds every row's searched field already folded
-    // (text::search_fold).
+    // (katla).
     bool gecer(const store::CsvTablo& tablo, std::size_t satir,
                const std::vector<std::string>* kucuk = nullptr) const;
+
+    // The one fold of the keyword test, applied to the key and to the cells.
+    static std::string katla(std::string_view metin);
 
     bool anahtar_var() const { return !anahtar_.empty(); }
     std::size_t index() const { return index_; }

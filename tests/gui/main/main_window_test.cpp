@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
+#include <fstream>
 
 #include "store/dosya.h"
 #include "support/gui_fixture.h"
@@ -211,12 +212,88 @@ TEST_F(MainWindow, EveryRefreshReadsTheFileAnew) {
     write_file(depo->DOSYA_ADI, "ID\r\n\xff\r\n");
     refresh_shows({});
     refresh_shows({});
-    EXPECT_EQ(boxes.shown.size(), 2u);  // the box again at every refresh
+    ASSERT_EQ(boxes.shown.size(), 2u);       // the box again at every refresh
+    EXPECT_EQ(boxes.shown[0].rows_then, 0);  // shown over an empty list
     write_file(depo->DOSYA_ADI, register_text(changed));
     refresh_shows(changed);
     fs::remove(depo->DOSYA_ADI);
     refresh_shows({});
     EXPECT_EQ(boxes.shown.size(), 2u);
+}
+
+// The list keeps each record's item between refreshes: a new filter only
+// detaches and re-attaches, a changed file replaces only the changed rows'
+// items, and what shows is what a rebuild of every row would show.
+TEST_F(MainWindow, UnchangedRecordsKeepTheirItems) {
+    open_with(register_text(kayitlar));
+    tk::Interp& t = tcl();
+    auto items = [&] { return t.items(t.call_obj({pencere->tree, "children", ""})); };
+    const Rows all = items();
+    ASSERT_EQ(all.size(), kayitlar.size());
+    type_keys(pencere->arama_entry, "ali");
+    EXPECT_EQ(items(), (Rows{all[0], all[1]}));
+    t.call({pencere->arama_entry, "delete", 0, "end"});
+    key(pencere->arama_entry, "BackSpace");
+    EXPECT_EQ(items(), all);
+
+    // A row inserted at the start, one changed, one removed at the end.
+    auto changed = kayitlar;
+    changed.insert(changed.begin(), {"0", "1", "Yeni"});
+    changed[3][2] = "Ayşe Işıl";
+    changed.pop_back();
+    write_file(depo->DOSYA_ADI, register_text(changed));
+    t.call({".butonlar.yenile", "invoke"});
+    Rows now = items();
+    ASSERT_EQ(now.size(), changed.size());
+    EXPECT_EQ((Rows{now[1], now[2], now[4]}), (Rows{all[0], all[1], all[3]}));
+    for (const auto& gone : {all[2], all[4]}) {
+        EXPECT_EQ(std::count(now.begin(), now.end(), gone), 0);
+        EXPECT_EQ(t.call({pencere->tree, "exists", gone}), "0");
+    }
+    for (std::size_t i = 0; i < now.size(); ++i)
+        EXPECT_EQ(t.items(t.call_obj({pencere->tree, "item", now[i], "-values"})), changed[i]);
+}
+
+TEST_F(MainWindow, RefreshDropsSelectionFocusAndScrollLikeARebuild) {
+    std::vector<store::Kayit> many;
+    for (int i = 0; i < 300; ++i)
+        many.push_back({std::to_string(i), "1", i % 2 ? "Ali" : "Veli", "9-A", "05-03-2024"});
+    open_with(register_text(many));
+    tk::Interp& t = tcl();
+    const std::string& tree = pencere->tree;
+    Rows all = t.items(t.call_obj({tree, "children", ""}));
+    // A row that the next keyword hides, selected, focused and scrolled to.
+    t.call({tree, "selection", "set", all[250]});
+    t.call({tree, "focus", all[250]});
+    t.call({tree, "see", all[250]});
+    t.call({"update"});
+    type_keys(pencere->arama_entry, "ali");
+    EXPECT_EQ(t.items(t.call_obj({tree, "children", ""})).size(), 150u);
+    EXPECT_EQ(t.call({tree, "selection"}), "");
+    EXPECT_EQ(t.call({tree, "focus"}), "");
+    EXPECT_EQ(t.items(t.call_obj({tree, "yview"}))[0], "0.0");
+    // Shown again, the row is still not selected.
+    t.call({".butonlar.yenile", "invoke"});
+    t.call({"update"});
+    EXPECT_EQ(t.items(t.call_obj({tree, "children", ""})), all);
+    EXPECT_EQ(t.call({tree, "selection"}), "");
+    EXPECT_EQ(t.call({tree, "focus"}), "");
+    EXPECT_EQ(t.items(t.call_obj({tree, "yview"}))[0], "0.0");
+}
+
+// A keystroke may take an unchanged file signature for unchanged bytes; a
+// change written in place within the same second, size kept, still shows.
+TEST_F(MainWindow, KeystrokeSeesAChangeThatKeepsTheSize) {
+    open_with(register_text(kayitlar));
+    key(pencere->arama_entry, "Shift_L");
+    auto changed = kayitlar;
+    changed[1][2] = "ALİ Kayb";
+    {
+        std::ofstream out(depo->DOSYA_ADI, std::ios::binary | std::ios::in | std::ios::out);
+        out << register_text(changed);
+    }
+    key(pencere->arama_entry, "Shift_L");
+    EXPECT_EQ(column(2)[1], "ALİ Kayb");
 }
 
 TEST_F(MainWindow, NoRowIsSelectedAfterARefresh) {

@@ -1,0 +1,210 @@
+#include "ui/main/liste_ogeleri.h"
+
+#include <algorithm>
+
+#include "text/text.h"
+#include "ui/main/tek_satir.h"
+
+namespace ui {
+namespace {
+
+// The searched field of row r folded, as the keyword test sees it.
+std::string kucuk_alan(const store::CsvTablo& t, std::size_t r, std::size_t index) {
+    return index < t.alan_sayisi(r) ? ListeFiltresi::katla(t.alan(r, index)) : std::string();
+}
+
+std::uint64_t satir_ozeti(const store::CsvTablo& t, std::size_t r) {
+    std::uint64_t h = 1469598103934665603ull ^ t.alan_sayisi(r);
+    for (std::size_t i = 0; i < t.alan_sayisi(r); ++i) {
+        for (unsigned char ch : t.alan(r, i)) h = (h ^ ch) * 1099511628211ull;
+        h = (h ^ 0x1f) * 1099511628211ull;
+    }
+    return h;
+}
+
+// Puts a newly read table in place of the old one. A record equal to the
+// one it is matched with keeps its values and its item; the items of the
+// others are deleted. Records are matched from the start and from the end
+// while they are equal, and in between each new row with the first equal
+// old row after the last match, so that rows added, removed or changed
+// anywhere leave every other row's item alone.
+void tabloyu_degistir(ListeBaglami b, store::Depo::TabloOkuma yeni) {
+    ListeOnbellegi& c = b.c;
+    const store::CsvTablo &eski = c.okuma.tablo, &t = yeni.tablo;
+    const std::size_t ne = eski.satir_sayisi(), ny = t.satir_sayisi();
+    // Old row of every new row, or yok.
+    constexpr std::size_t yok = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> kaynak(ny, yok);
+    std::size_t bas = 0;
+    while (bas < ne && bas < ny && t.ayni_satir(bas, eski, bas)) kaynak[bas] = bas, ++bas;
+    std::size_t son = 0;
+    while (bas + son < ne && bas + son < ny && t.ayni_satir(ny - 1 - son, eski, ne - 1 - son))
+        kaynak[ny - 1 - son] = ne - 1 - son, ++son;
+    if (bas + son < ne && bas + son < ny) {
+        // Only rows that have an item are worth finding.
+        std::unordered_map<std::uint64_t, std::vector<std::size_t>> eskiler;
+        for (std::size_t r = bas; r + son < ne; ++r)
+            if (c.ogeler[r].get()) eskiler[satir_ozeti(eski, r)].push_back(r);
+        std::unordered_map<std::uint64_t, std::size_t> imlec;
+        std::size_t sonraki = bas;  // old rows before it are used or passed
+        for (std::size_t r = bas; r + son < ny && !eskiler.empty(); ++r) {
+            std::uint64_t h = satir_ozeti(t, r);
+            auto it = eskiler.find(h);
+            if (it == eskiler.end()) continue;
+            std::size_t& i = imlec[h];
+            while (i < it->second.size() &&
+                   (it->second[i] < sonraki || !t.ayni_satir(r, eski, it->second[i])))
+                ++i;
+            if (i == it->second.size()) continue;
+            kaynak[r] = it->second[i];
+            sonraki = it->second[i] + 1;
+            ++i;
+        }
+    }
+
+    std::vector<tk::Obj> degerler(ny), ogeler(ny);
+    std::vector<std::uint8_t> bagli(ny, 0);
+    for (std::size_t r = 0; r < ny; ++r)
+        if (kaynak[r] != yok) {
+            degerler[r] = std::move(c.degerler[kaynak[r]]);
+            ogeler[r] = std::move(c.ogeler[kaynak[r]]);
+            bagli[r] = c.bagli[kaynak[r]];
+        }
+    for (auto& [index, eski_kucuk] : c.kucuk) {
+        std::vector<std::string> k(ny);
+        for (std::size_t r = 0; r < ny; ++r)
+            k[r] = kaynak[r] != yok ? std::move(eski_kucuk[kaynak[r]]) : kucuk_alan(t, r, index);
+        eski_kucuk = std::move(k);
+    }
+    Tcl_Obj* silinecek = Tcl_NewListObj(0, nullptr);
+    tk::Obj silinecek_ref(silinecek);
+    for (const tk::Obj& o : c.ogeler)
+        if (o.get()) Tcl_ListObjAppendElement(nullptr, silinecek, o.get());
+    int kac = 0;
+    Tcl_ListObjLength(nullptr, silinecek, &kac);
+    if (kac > 0) b.tcl.call({b.tree, "delete", silinecek_ref});
+
+    c.okuma = std::move(yeni);
+    c.degerler = std::move(degerler);
+    c.ogeler = std::move(ogeler);
+    c.bagli = std::move(bagli);
+}
+
+}  // namespace
+
+std::optional<std::size_t> ogenin_satiri(ListeOnbellegi& c, const tk::Obj& item) {
+    if (c.ogenin_satiri.empty())
+        for (std::size_t r = 0; r < c.ogeler.size(); ++r)
+            if (c.ogeler[r].get()) c.ogenin_satiri.emplace(c.ogeler[r].text(), r);
+    auto it = c.ogenin_satiri.find(item.text());
+    if (it == c.ogenin_satiri.end()) return std::nullopt;
+    return it->second;
+}
+
+Tcl_Obj* SatirDegerleri::alan(std::size_t i, std::string_view f) {
+    // A text of several lines shows on one (the record keeps its own).
+    if (tek_satir_degil(f)) return tk::obj(tek_satir(f));
+    constexpr std::size_t kisa = 24, cesit = 8;
+    if (i >= store::BASLIK.size() || f.size() > kisa) return tk::obj(f);
+    if (sutunlar_.size() <= i) sutunlar_.resize(store::BASLIK.size());
+    Sutun& s = sutunlar_[i];
+    if (!s.acik) return tk::obj(f);
+    for (const auto& [text, o] : s.ortak)
+        if (text == f) return o.get();
+    Tcl_Obj* o = tk::obj(f);
+    s.ortak.emplace_back(std::string(f), tk::Obj(o));
+    if (s.ortak.size() > cesit) s.acik = false;
+    return o;
+}
+
+tk::Obj SatirDegerleri::operator()(const store::CsvTablo& t, std::size_t r) {
+    alanlar_.clear();
+    for (std::size_t i = 0; i < t.alan_sayisi(r); ++i) alanlar_.push_back(alan(i, t.alan(r, i)));
+    return tk::Obj(Tcl_NewListObj(static_cast<int>(alanlar_.size()), alanlar_.data()));
+}
+
+void listeyi_goster(ListeBaglami b, const ListeFiltresi& filtre, bool imza_yeter) {
+    tk::Interp& tcl = b.tcl;
+    ListeOnbellegi& c = b.c;
+    const tk::Obj bos(Tcl_NewObj());
+    // The selection goes while every selected item is still attached: a
+    // detached item would keep its selection and show it when it returns.
+    if (!tcl.call({b.tree, "selection"}).empty()) tcl.call({b.tree, "selection", "set", bos});
+    tcl.call({b.tree, "focus", bos});
+
+    // A failed read shows its box over an empty list.
+    auto bosalt = [&] {
+        tcl.call({b.tree, "children", bos, bos});
+        std::fill(c.bagli.begin(), c.bagli.end(), 0);
+    };
+    if (store::Depo::TabloOkuma yeni = b.depo.verileri_oku_degistiyse(c.okuma, imza_yeter, bosalt);
+        !yeni.degismedi)
+        tabloyu_degistir(b, std::move(yeni));
+    const store::CsvTablo& tablo = c.okuma.tablo;
+    const std::size_t n = tablo.satir_sayisi();
+
+    const std::vector<std::string>* kucuk = nullptr;
+    if (filtre.anahtar_var()) {
+        auto [it, fresh] = c.kucuk.try_emplace(filtre.index());
+        if (fresh) {
+            it->second.resize(n);
+            for (std::size_t r = 0; r < n; ++r)
+                it->second[r] = kucuk_alan(tablo, r, filtre.index());
+        }
+        kucuk = &it->second;
+    }
+
+    // The rows that pass, and how the list's attached items differ from them.
+    // Items inserted now go to the end; every other attached item stands in
+    // file order.
+    std::vector<std::uint32_t> gecen;
+    gecen.reserve(n);
+    bool yeniden_bagla = false, eklendi = false;
+    std::size_t ayrilan = 0, son_bagli = 0;
+    bool bagli_var = false;
+    for (std::size_t r = 0; r < n; ++r) {
+        bool gecer = filtre.gecer(tablo, r, kucuk);
+        if (gecer) gecen.push_back(static_cast<std::uint32_t>(r));
+        if (c.bagli[r] && !gecer) ++ayrilan;
+        if (gecer && c.ogeler[r].get() && !c.bagli[r]) yeniden_bagla = true;
+        if (c.bagli[r] && gecer) bagli_var = true, son_bagli = r;
+    }
+    const tk::Obj tree(tk::obj(b.tree)), insert(tk::obj("insert")), end(tk::obj("end")),
+        values(tk::obj("-values"));
+    Tcl_Obj* objv[] = {tree.get(), insert.get(), bos.get(), end.get(), values.get(), nullptr};
+    SatirDegerleri degerler;
+    for (std::uint32_t r : gecen) {
+        if (c.ogeler[r].get()) continue;
+        // A new item must not land before an attached one of a later row.
+        if (bagli_var && r < son_bagli) yeniden_bagla = true;
+        eklendi = true;
+        tk::Obj& d = c.degerler[r];
+        if (!d.get()) d = degerler(tablo, r);
+        objv[5] = d.get();
+        tcl.call_objv(6, objv);
+        c.ogeler[r] = tk::Obj(Tcl_GetObjResult(tcl.raw()));
+        c.ogenin_satiri.clear();
+        c.bagli[r] = 1;
+    }
+
+    if (yeniden_bagla || (ayrilan > 0 && (eklendi || ayrilan >= gecen.size()))) {
+        Tcl_Obj* liste = Tcl_NewListObj(0, nullptr);
+        tk::Obj ref(liste);
+        for (std::uint32_t r : gecen) Tcl_ListObjAppendElement(nullptr, liste, c.ogeler[r].get());
+        tcl.call({b.tree, "children", bos, ref});
+    } else if (ayrilan > 0) {
+        Tcl_Obj* liste = Tcl_NewListObj(0, nullptr);
+        tk::Obj ref(liste);
+        for (std::size_t r = 0, g = 0; r < n; ++r) {
+            bool gecer = g < gecen.size() && gecen[g] == r;
+            if (gecer) ++g;
+            if (c.bagli[r] && !gecer) Tcl_ListObjAppendElement(nullptr, liste, c.ogeler[r].get());
+        }
+        tcl.call({b.tree, "detach", ref});
+    }
+    std::fill(c.bagli.begin(), c.bagli.end(), 0);
+    for (std::uint32_t r : gecen) c.bagli[r] = 1;
+    tcl.call({b.tree, "yview", "moveto", 0});
+}
+
+}  // namespace ui

@@ -1,0 +1,68 @@
+// The record list's rows kept between refreshes: each record of the last
+// read keeps its Tk item and its Tcl values, and a new filter only detaches
+// and re-attaches items. Tk's own delete and insert of every row would cost
+// far more than anything else a keystroke does.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "store/depo.h"
+#include "tk/tcl.h"
+#include "ui/main/liste.h"
+
+namespace ui {
+
+// What the last refresh made of the register, row by row.
+struct ListeOnbellegi {
+    store::Depo::TabloOkuma okuma;
+    std::vector<tk::Obj> degerler;    // a row's Tcl values, null until first shown
+    std::vector<tk::Obj> ogeler;      // a row's item in the list, null until first shown
+    std::vector<std::uint8_t> bagli;  // whether the row's item is attached
+    // The searched field of every row folded, by field position.
+    std::unordered_map<std::size_t, std::vector<std::string>> kucuk;
+    // Row of every item, made when first asked for; emptied when items change.
+    std::unordered_map<std::string, std::size_t> ogenin_satiri;
+};
+
+// The table row whose item in the list is item; nothing for an item the
+// list did not make from the table.
+std::optional<std::size_t> ogenin_satiri(ListeOnbellegi& c, const tk::Obj& item);
+
+// The list `tree` and what it is filled from.
+struct ListeBaglami {
+    tk::Interp& tcl;
+    const std::string& tree;
+    store::Depo& depo;
+    ListeOnbellegi& c;
+};
+
+// Shows in `tree` the records of the register that pass filtre, in file
+// order, with no row selected or focused and the list scrolled to its top:
+// what deleting every row and inserting those that pass would show. The
+// file is read anew; with imza_yeter an unchanged file signature is taken
+// for unchanged bytes.
+void listeyi_goster(ListeBaglami b, const ListeFiltresi& filtre, bool imza_yeter);
+
+// Builds rows' Tcl values, all texts of each row. Columns with few distinct
+// texts (types, actions, flags) share one object per text: Tk's memory stays
+// small and its work cache-friendly. A column that shows more than a
+// handful of texts is left alone.
+class SatirDegerleri {
+  public:
+    tk::Obj operator()(const store::CsvTablo& tablo, std::size_t r);
+
+  private:
+    struct Sutun {
+        std::vector<std::pair<std::string, tk::Obj>> ortak;
+        bool acik = true;
+    };
+    Tcl_Obj* alan(std::size_t i, std::string_view f);
+    std::vector<Sutun> sutunlar_;
+    std::vector<Tcl_Obj*> alanlar_;
+};
+
+}  // namespace ui
