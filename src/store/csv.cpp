@@ -15,17 +15,16 @@ bool needs_quotes(std::string_view f) {
     return false;
 }
 
-}  // namespace
-
-void csv_satir_ekle(std::string& out, const Kayit& kayit) {
-    if (kayit.size() == 1 && kayit[0].empty()) {
+// The writer, over any row's n fields.
+template <class Alan>
+void satir_yaz(std::string& out, std::size_t n, Alan&& alan) {
+    if (n == 1 && alan(0).empty()) {
         out += "\"\"\r\n";
         return;
     }
-    bool first = true;
-    for (const auto& f : kayit) {
-        if (!first) out += ',';
-        first = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::string_view f = alan(i);
+        if (i) out += ',';
         if (needs_quotes(f)) {
             out += '"';
             for (char c : f) {
@@ -38,6 +37,12 @@ void csv_satir_ekle(std::string& out, const Kayit& kayit) {
         }
     }
     out += "\r\n";
+}
+
+}  // namespace
+
+void csv_satir_ekle(std::string& out, const Kayit& kayit) {
+    satir_yaz(out, kayit.size(), [&](std::size_t i) { return std::string_view(kayit[i]); });
 }
 
 std::string csv_satiri(const Kayit& kayit) {
@@ -86,7 +91,10 @@ CsvTablo csv_tablo_coz(std::string icerik, char ayirici) {
             ++i;
             ++line;
         };
+        t.satir_bayt_.clear();
+        t.satir_bayt_.reserve(s.size() / 96 + 2);
         while (i < n) {
+            t.satir_bayt_.push_back(static_cast<std::uint32_t>(i));
             if (p[i] == '\n' || p[i] == '\r') {  // a blank line: a record with no fields
                 skip_line_end();
                 end_row();
@@ -150,6 +158,7 @@ CsvTablo csv_tablo_coz(std::string icerik, char ayirici) {
             }
             end_row();
         }
+        t.satir_bayt_.push_back(static_cast<std::uint32_t>(n));
         t.icerik_ = std::move(icerik);
         return t;
     };
@@ -158,6 +167,72 @@ CsvTablo csv_tablo_coz(std::string icerik, char ayirici) {
     if (ayirici != ',')
         throw std::invalid_argument("csv_tablo_coz: ayırıcı , ; ya da sekme olmalı");
     return coz(std::integral_constant<char, ','>{});
+}
+
+bool CsvTablo::yazim_biciminde(std::string_view baslik) const {
+    if (ilk_ != 1 || icerik().substr(0, satir_bayt_[1]) != baslik) return false;
+    std::string satir;
+    for (std::size_t r = 0; r < satir_sayisi(); ++r) {
+        satir.clear();
+        satir_yaz(satir, alan_sayisi(r), [&](std::size_t i) { return alan(r, i); });
+        const std::size_t bas = satir_bayt_[ilk_ + r], son = satir_bayt_[ilk_ + r + 1];
+        if (satir.size() != son - bas || icerik_.compare(bas, son - bas, satir) != 0) return false;
+    }
+    return true;
+}
+
+CsvTablo CsvTablo::degistirilmis(const std::vector<Degisim>& degisimler) const {
+    std::vector<CsvTablo> yeniler;
+    std::size_t boyut = icerik_.size(), alan_sayisi = alanlar_.size(), satirlar = satir_sayisi();
+    for (const Degisim& d : degisimler) {
+        yeniler.push_back(csv_tablo_coz(d.metin));
+        const std::size_t a = ilk_ + d.satir;
+        boyut += d.metin.size() - (satir_bayt_[a + d.silinen] - satir_bayt_[a]);
+        alan_sayisi +=
+            yeniler.back().alanlar_.size() - (satir_basi_[a + d.silinen] - satir_basi_[a]);
+        satirlar += yeniler.back().satir_sayisi() - d.silinen;
+    }
+    if (boyut >= 0x80000000u) throw CsvHatasi("dosya 2 GB'tan büyük");
+
+    CsvTablo y;
+    y.ilk_ = ilk_;
+    y.ayri_ = ayri_;
+    y.icerik_.reserve(boyut);
+    y.alanlar_.reserve(alan_sayisi);
+    y.satir_basi_.reserve(satirlar + ilk_ + 1);
+    y.satir_bayt_.clear();
+    y.satir_bayt_.reserve(satirlar + ilk_ + 1);
+    // Appends rows [from, to) of table t, its text at its own offsets.
+    auto ekle = [&](const CsvTablo& t, std::size_t from, std::size_t to) {
+        if (from >= to) return;
+        const std::uint32_t metin =
+            static_cast<std::uint32_t>(y.icerik_.size()) - t.satir_bayt_[from];
+        const std::uint32_t ayri = &t == this ? 0u : static_cast<std::uint32_t>(y.ayri_.size());
+        y.icerik_.append(t.icerik_, t.satir_bayt_[from], t.satir_bayt_[to] - t.satir_bayt_[from]);
+        if (&t != this) y.ayri_ += t.ayri_;
+        const std::uint32_t alan =
+            static_cast<std::uint32_t>(y.alanlar_.size()) - t.satir_basi_[from];
+        for (std::size_t f = t.satir_basi_[from]; f < t.satir_basi_[to]; ++f) {
+            Alan a = t.alanlar_[f];
+            a.bas = (a.bas & AYRI) ? ((a.bas & ~AYRI) + ayri) | AYRI : a.bas + metin;
+            y.alanlar_.push_back(a);
+        }
+        for (std::size_t r = from; r < to; ++r) {
+            y.satir_bayt_.push_back(t.satir_bayt_[r] + metin);
+            y.satir_basi_.push_back(t.satir_basi_[r + 1] + alan);
+        }
+    };
+    std::size_t r = 0;  // rows of this table before r are done
+    for (std::size_t k = 0; k < degisimler.size(); ++k) {
+        const std::size_t a = ilk_ + degisimler[k].satir;
+        ekle(*this, r, a);
+        ekle(yeniler[k], 0, yeniler[k].satir_basi_.size() - 1);
+        r = a + degisimler[k].silinen;
+    }
+    ekle(*this, r, satir_basi_.size() - 1);
+    if (y.ayri_.size() >= 0x80000000u) throw CsvHatasi("dosya 2 GB'tan büyük");
+    y.satir_bayt_.push_back(static_cast<std::uint32_t>(y.icerik_.size()));
+    return y;
 }
 
 Kayit CsvTablo::kayit(std::size_t satir) const {

@@ -54,6 +54,22 @@ class CsvTablo {
     // The text the table was parsed from.
     std::string_view icerik() const { return icerik_; }
 
+    // Whether the text is exactly what the register's writer makes of the
+    // rows: the header row baslik, then every row as csv_satir_ekle writes it.
+    bool yazim_biciminde(std::string_view baslik) const;
+
+    // Rows [satir, satir + silinen) replaced by the rows of metin (whole
+    // rows in the CSV form, parsed as a file would be).
+    struct Degisim {
+        std::size_t satir;
+        std::size_t silinen;
+        std::string metin;
+    };
+    // The table with the changes made, given in increasing, disjoint order;
+    // its text is this text with each change spliced in at the rows' bytes.
+    // Throws CsvHatasi as csv_tablo_coz.
+    CsvTablo degistirilmis(const std::vector<Degisim>& degisimler) const;
+
   private:
     friend CsvTablo csv_tablo_coz(std::string icerik, char ayirici);
     static constexpr std::uint32_t AYRI = 0x80000000u;  // the field lies in ayri_
@@ -65,6 +81,7 @@ class CsvTablo {
     std::string ayri_;  // unescaped fields
     std::vector<Alan> alanlar_;
     std::vector<std::uint32_t> satir_basi_{0};  // row r: fields [satir_basi_[r], satir_basi_[r+1])
+    std::vector<std::uint32_t> satir_bayt_{0};  // row r: bytes [satir_bayt_[r], satir_bayt_[r+1])
     std::size_t ilk_ = 0;
 };
 

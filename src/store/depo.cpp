@@ -355,7 +355,7 @@ Depo::TabloOkuma Depo::verileri_oku_tablo() {
 }
 
 Depo::TabloOkuma Depo::verileri_oku_degistiyse(TabloOkuma& onceki, bool imza_yeter,
-                                                const std::function<void()>& hata_oncesi) {
+                                               const std::function<void()>& hata_oncesi) {
     TabloOkuma t;
     struct stat st {};
     if (::stat(DOSYA_ADI.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return t;
@@ -432,6 +432,12 @@ bool Depo::tablo_programindan_donustur(const std::string& icerik, const TabloBic
     return tum_verileri_yaz(kayitlar, Degisiklik::toplu);
 }
 
+void Depo::ekleme_hatasi(std::string_view e) {
+    bildir("Kayıt Ekleme Hatası", "Yeni kayıt eklenirken bir hata oluştu: ", e,
+           "\n\nLütfen programın bulunduğu klasörde yazma izniniz olduğundan emin olun.",
+           EKLEME_ETIKETI);
+}
+
 bool Depo::tum_verileri_yaz(const std::vector<Kayit>& kayitlar, Degisiklik d) {
     std::string content = baslik_satiri();
     for (const auto& k : kayitlar) csv_satir_ekle(content, k);
@@ -469,17 +475,44 @@ bool Depo::oku_degistir_yaz(const std::function<bool(std::vector<Kayit>&)>& degi
     return tum_verileri_yaz(okuma.kayitlar, once > sonra + 1 ? Degisiklik::toplu : Degisiklik::tek);
 }
 
-bool Depo::kayit_ekle_veritabani(Kayit kayit) {
+bool Depo::kendi_biciminde(TabloOkuma& okuma) const {
+    if (!okuma.kendi_bicimi)
+        okuma.kendi_bicimi = !okuma.basarisiz && okuma.tablo.yazim_biciminde(baslik_satiri());
+    return *okuma.kendi_bicimi;
+}
+
+Depo::Yazim Depo::yerine_yaz(std::string_view eski, std::string_view yeni, bool ekleme,
+                             Degisiklik d) {
+    std::optional<Kilit> kilit;
+    try {
+        kilit.emplace(kilitle());
+        if (dosyayi_oku(DOSYA_ADI, okuma_siniri) != eski) return Yazim::degismis;
+    } catch (const std::runtime_error&) {
+        return Yazim::degismis;  // the caller's whole read shows what is wrong
+    }
+    try {
+        kaydi_yaz(yeni, Yazma::degistir, d);
+        return Yazim::yazildi;
+    } catch (const DosyaHatasi& e) {
+        ekleme ? ekleme_hatasi(e.what()) : yazma_hatasi(e.what());
+        return Yazim::hata;
+    }
+}
+
+Kayit Depo::yeni_kayit(Kayit kayit) {
     kayit.resize(kolon::SAYI);
     kayit[kolon::ID] = yeni_uuid();
     kayit[kolon::TARIH] = bugun();
+    return kayit;
+}
+
+bool Depo::kayit_ekle_veritabani(Kayit kayit) {
+    kayit = yeni_kayit(std::move(kayit));
     try {
         // A register that does not read has shown its box: nothing is added.
         return ekle(csv_satiri(kayit), Degisiklik::tek);
     } catch (const std::runtime_error& e) {
-        bildir("Kayıt Ekleme Hatası", "Yeni kayıt eklenirken bir hata oluştu: ", e.what(),
-               "\n\nLütfen programın bulunduğu klasörde yazma izniniz olduğundan emin olun.",
-               EKLEME_ETIKETI);
+        ekleme_hatasi(e.what());
         return false;
     }
 }

@@ -175,6 +175,8 @@ class Depo {
         // The file as it was found before its bytes were read; set only where
         // a later change must give another signature (see dosya_imzasi).
         std::optional<DosyaImzasi> imza;
+        // Whether the text is in the register's own form (see kendi_biciminde).
+        std::optional<bool> kendi_bicimi;
     };
     TabloOkuma verileri_oku_tablo();
     // Reads the file anew, skipping the parse when nothing changed since
@@ -194,6 +196,24 @@ class Depo {
     // Appends the record with a new identifier and today's date in their
     // places (what it holds there is not used), its other texts as they are.
     bool kayit_ekle_veritabani(Kayit kayit);
+
+    // Whether the text read is exactly what tum_verileri_yaz writes for its
+    // rows, so that a change spliced into it gives the whole rewrite's bytes.
+    // Worked out once per read.
+    bool kendi_biciminde(TabloOkuma& okuma) const;
+
+    // A change of the register made from its content as last read: writes
+    // yeni in place of the file when the file still holds exactly eski, else
+    // writes nothing and answers degismis. A failed write is shown and logged
+    // as the whole rewrite's, or with ekleme as the append's; d as for
+    // tum_verileri_yaz.
+    enum class Yazim { yazildi, degismis, hata };
+    Yazim yerine_yaz(std::string_view eski, std::string_view yeni, bool ekleme,
+                     Degisiklik d = Degisiklik::tek);
+
+    // The record as kayit_ekle_veritabani appends it: eleven texts, a new
+    // identifier and today's date in their places.
+    Kayit yeni_kayit(Kayit kayit);
 
     // Appends rows already in the register's CSV form (each ending in a line
     // break) as one atomic step, for the import, once the register reads
@@ -225,6 +245,7 @@ class Depo {
     // back into the register's form; on yes keeps the file as it is beside
     // it and rewrites it. True when the register has been rewritten.
     bool tablo_programindan_donustur(const std::string& icerik, const TabloBicimi& bicim);
+    void ekleme_hatasi(std::string_view e);
     void kilidi_birak();
 
     Kutular& kutular_;

@@ -7,14 +7,24 @@
 namespace forms {
 namespace {
 
+ui::ListeBaglami liste(ui::AnaPencere& p) { return {p.tcl, p.tree, p.depo, *p.onbellek}; }
+
 void kayit_ekle_kapat(Form& f) {
     ui::AnaPencere& p = f.p;
     YeniKayit y = yeni_kayit_degerleri(f.oku());
     if (kayit_engellendi(f, y)) return;  // the window stays open with the input
     // On failure the store has shown and logged it; the typing stays so the
     // user can mend the cause and save again.
-    if (!p.depo.kayit_ekle_veritabani(eklenecek_kayit(y))) return;
-    ui::verileri_guncelle(p, {}, ui::VARSAYILAN_ALAN);
+    const store::Kayit kayit = p.depo.yeni_kayit(eklenecek_kayit(y));
+    switch (ui::kayit_ekle(liste(p), kayit)) {
+        case ui::SatirKaydi::yazilamadi:
+            return;
+        case ui::SatirKaydi::yazildi:
+            break;
+        case ui::SatirKaydi::olmadi:
+            if (!p.depo.kayit_ekle_veritabani(kayit)) return;
+            ui::verileri_guncelle(p, {}, ui::VARSAYILAN_ALAN);
+    }
     f.kapat();
 }
 
@@ -23,6 +33,15 @@ void kaydet_guncelle_kapat(Form& f, const store::Kayit& eski_kayit) {
     FormDegerleri d = f.oku();
     if (kayit_engellendi(f, yeni_kayit_degerleri(d))) return;
     store::Kayit yeni_kayit = duzenlenmis_kayit(eski_kayit, d, f.acilis_degerleri);
+    switch (ui::kaydi_degistir(liste(p), alan(eski_kayit, kolon::ID), yeni_kayit)) {
+        case ui::SatirKaydi::yazilamadi:
+            return;
+        case ui::SatirKaydi::yazildi:
+            f.kapat();
+            return;
+        case ui::SatirKaydi::olmadi:
+            break;
+    }
     bool yazildi = p.depo.oku_degistir_yaz([&](std::vector<store::Kayit>& kayitlar) {
         // Saving would undo a change made since the window opened.
         if (kayit_degismis(kayitlar, eski_kayit)) {
@@ -102,6 +121,13 @@ void kayit_sil_komut(ui::AnaPencere& p) {
         return;
     std::set<std::string> idler = silinecek_idler(satirlar);
 
+    switch (ui::kayitlari_sil(liste(p), idler)) {
+        case ui::SatirKaydi::yazilamadi:
+        case ui::SatirKaydi::yazildi:
+            return;
+        case ui::SatirKaydi::olmadi:
+            break;
+    }
     bool yazildi = p.depo.oku_degistir_yaz([&](std::vector<store::Kayit>& kayitlar) {
         kayitlar = kalan_kayitlar(kayitlar, idler);
         return true;

@@ -123,7 +123,143 @@ tk::Obj SatirDegerleri::operator()(const store::CsvTablo& t, std::size_t r) {
     return tk::Obj(Tcl_NewListObj(static_cast<int>(alanlar_.size()), alanlar_.data()));
 }
 
-void listeyi_goster(ListeBaglami b, const ListeFiltresi& filtre, bool imza_yeter) {
+namespace {
+
+enum class Bakis { baytlar, imza, okumadan };
+
+void goster(ListeBaglami b, const ListeFiltresi& filtre, Bakis bakis);
+
+// The row's field at the identifier's position; a row without fields has
+// the empty text there.
+std::string_view kimlik(const store::CsvTablo& t, std::size_t r) {
+    return t.alan_sayisi(r) > store::kolon::ID ? t.alan(r, store::kolon::ID) : std::string_view();
+}
+
+// Writes the table with the changes made and brings the list's rows along.
+// A row replaced by one row keeps its item, its values made anew.
+SatirKaydi yaz(ListeBaglami b, const std::vector<store::CsvTablo::Degisim>& degisimler, bool ekleme,
+               store::Degisiklik tur = store::Degisiklik::tek) {
+    ListeOnbellegi& c = b.c;
+    store::Depo::TabloOkuma yeni;
+    try {
+        yeni.tablo = c.okuma.tablo.degistirilmis(degisimler);
+    } catch (const store::CsvHatasi&) {
+        return SatirKaydi::olmadi;
+    }
+    switch (b.depo.yerine_yaz(c.okuma.tablo.icerik(), yeni.tablo.icerik(), ekleme, tur)) {
+        case store::Depo::Yazim::degismis:
+            return SatirKaydi::olmadi;
+        case store::Depo::Yazim::hata:
+            return SatirKaydi::yazilamadi;
+        case store::Depo::Yazim::yazildi:
+            break;
+    }
+    yeni.kendi_bicimi = true;
+    yeni.imza = store::dosya_imzasi(b.depo.DOSYA_ADI);
+
+    const store::CsvTablo& t = yeni.tablo;
+    const std::size_t ny = t.satir_sayisi();
+    std::vector<tk::Obj> degerler, ogeler;
+    std::vector<std::uint8_t> bagli;
+    degerler.reserve(ny), ogeler.reserve(ny), bagli.reserve(ny);
+    std::vector<std::size_t> kaynak;  // old row of every new row, or yok
+    constexpr std::size_t yok = static_cast<std::size_t>(-1);
+    kaynak.reserve(ny);
+    Tcl_Obj* silinecek = Tcl_NewListObj(0, nullptr);
+    tk::Obj silinecek_ref(silinecek);
+    std::vector<std::size_t> yenilenen;  // new rows whose item keeps its place
+    std::size_t r = 0;
+    auto tasi = [&](std::size_t to) {
+        for (; r < to; ++r) {
+            kaynak.push_back(r);
+            degerler.push_back(std::move(c.degerler[r]));
+            ogeler.push_back(std::move(c.ogeler[r]));
+            bagli.push_back(c.bagli[r]);
+        }
+    };
+    for (const auto& d : degisimler) {
+        tasi(d.satir);
+        std::size_t yeni_satir = store::csv_tablo_coz(std::string_view(d.metin)).satir_sayisi();
+        for (std::size_t k = 0; k < std::max(d.silinen, yeni_satir); ++k) {
+            if (k < d.silinen && k < yeni_satir && c.ogeler[r + k].get()) {
+                yenilenen.push_back(ogeler.size());
+                ogeler.push_back(std::move(c.ogeler[r + k]));
+                bagli.push_back(c.bagli[r + k]);
+            } else if (k < yeni_satir) {
+                ogeler.emplace_back();
+                bagli.push_back(0);
+            }
+            if (k < yeni_satir) {
+                degerler.emplace_back();
+                kaynak.push_back(yok);
+            }
+            if (k < d.silinen && c.ogeler[r + k].get())
+                Tcl_ListObjAppendElement(nullptr, silinecek, c.ogeler[r + k].get());
+        }
+        r += d.silinen;
+    }
+    tasi(c.okuma.tablo.satir_sayisi());
+    int kac = 0;
+    Tcl_ListObjLength(nullptr, silinecek, &kac);
+    if (kac > 0) b.tcl.call({b.tree, "delete", silinecek_ref});
+    SatirDegerleri yap;
+    for (std::size_t i : yenilenen) {
+        degerler[i] = yap(t, i);
+        b.tcl.call({b.tree, "item", ogeler[i], "-values", degerler[i]});
+    }
+    for (auto& [index, eski_kucuk] : c.kucuk) {
+        std::vector<std::string> k(ny);
+        for (std::size_t i = 0; i < ny; ++i)
+            k[i] = kaynak[i] != yok ? std::move(eski_kucuk[kaynak[i]]) : kucuk_alan(t, i, index);
+        eski_kucuk = std::move(k);
+    }
+    c.okuma = std::move(yeni);
+    c.degerler = std::move(degerler);
+    c.ogeler = std::move(ogeler);
+    c.bagli = std::move(bagli);
+    goster(b, ListeFiltresi({}, VARSAYILAN_ALAN, std::nullopt, std::nullopt), Bakis::okumadan);
+    return SatirKaydi::yazildi;
+}
+
+// Whether the row-level way applies: the list's copy is of a good read in
+// the register's own form. yerine_yaz checks that the file still holds it.
+bool uygun(ListeBaglami b) { return !b.c.okuma.basarisiz && b.depo.kendi_biciminde(b.c.okuma); }
+
+}  // namespace
+
+SatirKaydi kaydi_degistir(ListeBaglami b, std::string_view id, const store::Kayit& yeni) {
+    if (!uygun(b)) return SatirKaydi::olmadi;
+    const store::CsvTablo& t = b.c.okuma.tablo;
+    for (std::size_t r = 0; r < t.satir_sayisi(); ++r)
+        if (kimlik(t, r) == id) return yaz(b, {{r, 1, store::csv_satiri(yeni)}}, false);
+    return SatirKaydi::olmadi;  // the whole read tells whether it is gone
+}
+
+SatirKaydi kayitlari_sil(ListeBaglami b, const std::set<std::string>& idler) {
+    if (!uygun(b)) return SatirKaydi::olmadi;
+    const store::CsvTablo& t = b.c.okuma.tablo;
+    std::vector<store::CsvTablo::Degisim> d;
+    for (std::size_t r = 0; r < t.satir_sayisi(); ++r)
+        if (idler.contains(std::string(kimlik(t, r)))) {
+            if (!d.empty() && d.back().satir + d.back().silinen == r)
+                ++d.back().silinen;
+            else
+                d.push_back({r, 1, {}});
+        }
+    std::size_t silinen = 0;
+    for (const auto& k : d) silinen += k.silinen;
+    // More than one record going is a bulk change, with its own backup.
+    return yaz(b, d, false, silinen > 1 ? store::Degisiklik::toplu : store::Degisiklik::tek);
+}
+
+SatirKaydi kayit_ekle(ListeBaglami b, const store::Kayit& yeni) {
+    if (!uygun(b)) return SatirKaydi::olmadi;
+    return yaz(b, {{b.c.okuma.tablo.satir_sayisi(), 0, store::csv_satiri(yeni)}}, true);
+}
+
+namespace {
+
+void goster(ListeBaglami b, const ListeFiltresi& filtre, Bakis bakis) {
     tk::Interp& tcl = b.tcl;
     ListeOnbellegi& c = b.c;
     const tk::Obj bos(Tcl_NewObj());
@@ -137,9 +273,11 @@ void listeyi_goster(ListeBaglami b, const ListeFiltresi& filtre, bool imza_yeter
         tcl.call({b.tree, "children", bos, bos});
         std::fill(c.bagli.begin(), c.bagli.end(), 0);
     };
-    if (store::Depo::TabloOkuma yeni = b.depo.verileri_oku_degistiyse(c.okuma, imza_yeter, bosalt);
-        !yeni.degismedi)
-        tabloyu_degistir(b, std::move(yeni));
+    if (bakis != Bakis::okumadan) {
+        store::Depo::TabloOkuma yeni =
+            b.depo.verileri_oku_degistiyse(c.okuma, bakis == Bakis::imza, bosalt);
+        if (!yeni.degismedi) tabloyu_degistir(b, std::move(yeni));
+    }
     const store::CsvTablo& tablo = c.okuma.tablo;
     const std::size_t n = tablo.satir_sayisi();
 
@@ -205,6 +343,12 @@ void listeyi_goster(ListeBaglami b, const ListeFiltresi& filtre, bool imza_yeter
     std::fill(c.bagli.begin(), c.bagli.end(), 0);
     for (std::uint32_t r : gecen) c.bagli[r] = 1;
     tcl.call({b.tree, "yview", "moveto", 0});
+}
+
+}  // namespace
+
+void listeyi_goster(ListeBaglami b, const ListeFiltresi& filtre, bool imza_yeter) {
+    goster(b, filtre, imza_yeter ? Bakis::imza : Bakis::baytlar);
 }
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -46,6 +47,21 @@ struct ListeBaglami {
 // file is read anew; with imza_yeter an unchanged file signature is taken
 // for unchanged bytes.
 void listeyi_goster(ListeBaglami b, const ListeFiltresi& filtre, bool imza_yeter);
+
+// Saves of one change that write the register's whole new content once,
+// made by splicing the change into the text last read, and then show every
+// record while keeping the items of the rows not changed. They apply only
+// where the file still holds the bytes last read and those are in the
+// register's own form, so that the bytes written are the whole rewrite's
+// (for the append: the append's); otherwise they answer olmadi and leave
+// the work to the whole read and rewrite.
+enum class SatirKaydi { yazildi, yazilamadi, olmadi };
+// The first record with identifier id becomes yeni.
+SatirKaydi kaydi_degistir(ListeBaglami b, std::string_view id, const store::Kayit& yeni);
+// Every record whose identifier is among idler goes.
+SatirKaydi kayitlari_sil(ListeBaglami b, const std::set<std::string>& idler);
+// yeni is added at the end.
+SatirKaydi kayit_ekle(ListeBaglami b, const store::Kayit& yeni);
 
 // Builds rows' Tcl values, all texts of each row. Columns with few distinct
 // texts (types, actions, flags) share one object per text: Tk's memory stays

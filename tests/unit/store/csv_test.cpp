@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using store::Kayit;
@@ -87,6 +89,91 @@ TEST(CsvRead, FailsAsAWhole) {
     std::string turkish;
     for (std::size_t i = 0; i < store::ALAN_SINIRI; ++i) turkish += "ş";
     EXPECT_EQ(store::csv_coz(turkish)[0][0], turkish);
+}
+
+// A table with a header row; some fields unescaped apart from the text.
+const std::vector<Kayit> satirlar{
+    {"1", "Ali", "say \"hi\""}, {"2", "x,y", "a\nb"}, {}, {""}, {"5", "Veli"}, {"6", "\"q\""}};
+
+std::string yazili(const std::vector<Kayit>& rows) {
+    std::string out = "H1,H2\r\n";
+    for (const auto& r : rows) store::csv_satir_ekle(out, r);
+    return out;
+}
+
+store::CsvTablo tablo(const std::string& text) {
+    store::CsvTablo t = store::csv_tablo_coz(text);
+    t.ilk_satiri_birak();
+    return t;
+}
+
+TEST(CsvTable, SplicedChangesReadAsTheirText) {
+    using D = store::CsvTablo::Degisim;
+    const Kayit yeni{"9", "Yeni, \"Ad\"", "satır\nsatır"};
+    struct Case {
+        std::vector<D> changes;
+        std::vector<Kayit> want;
+    };
+    auto without = [](std::initializer_list<std::size_t> gone) {
+        std::vector<Kayit> out;
+        for (std::size_t i = 0; i < satirlar.size(); ++i)
+            if (std::find(gone.begin(), gone.end(), i) == gone.end()) out.push_back(satirlar[i]);
+        return out;
+    };
+    auto replaced = [&](std::size_t at) {
+        auto out = satirlar;
+        out[at] = yeni;
+        return out;
+    };
+    auto appended = satirlar;
+    appended.push_back(yeni);
+    const Case cases[] = {
+        {{{0, 1, store::csv_satiri(yeni)}}, replaced(0)},
+        {{{1, 1, store::csv_satiri(yeni)}}, replaced(1)},
+        {{{5, 1, store::csv_satiri(yeni)}}, replaced(5)},
+        {{{0, 1, {}}}, without({0})},
+        {{{1, 2, {}}, {4, 1, {}}}, without({1, 2, 4})},
+        {{{0, 6, {}}}, {}},
+        {{{6, 0, store::csv_satiri(yeni)}}, appended},
+        {{{2, 0, store::csv_satiri(yeni) + store::csv_satiri({"10"})}},
+         [&] {
+             auto out = satirlar;
+             out.insert(out.begin() + 2, {yeni, {"10"}});
+             return out;
+         }()},
+    };
+    const store::CsvTablo t = tablo(yazili(satirlar));
+    for (const auto& c : cases) {
+        store::CsvTablo y = t.degistirilmis(c.changes);
+        EXPECT_EQ(y.icerik(), yazili(c.want));
+        EXPECT_EQ(y.kayitlar(), c.want);
+        EXPECT_TRUE(y.yazim_biciminde("H1,H2\r\n"));
+        // A second change on the result sees the right offsets too.
+        store::CsvTablo z = y.degistirilmis({{y.satir_sayisi(), 0, store::csv_satiri({"son"})}});
+        auto want = c.want;
+        want.push_back({"son"});
+        EXPECT_EQ(z.kayitlar(), want);
+        EXPECT_EQ(z.icerik(), yazili(want));
+    }
+    EXPECT_EQ(t.kayitlar(), satirlar);  // the table changed from is left as it was
+}
+
+TEST(CsvTable, OwnFormIsTheWritersBytesExactly) {
+    const std::string own = yazili(satirlar);
+    EXPECT_TRUE(tablo(own).yazim_biciminde("H1,H2\r\n"));
+    EXPECT_TRUE(tablo("H1,H2\r\n").yazim_biciminde("H1,H2\r\n"));
+    const std::string others[] = {
+        "H1,H2\r\n1,Ali\n",            // LF line end
+        "H1,H2\r\n\"1\",Ali\r\n",      // quotes not needed
+        "H1,H2\r\n1,Ali",              // no line end at the end
+        "H1,H3\r\n1,Ali\r\n",          // another header
+        "1,Ali\r\n",                   // no header: its first row is taken as one
+        "H1,H2\r\n\"a\rb\"\r\n",       // a CR inside quotes reads as LF
+        "H1,H2\r\na\"b\r\n",           // a quote inside an unquoted field
+        "\xef\xbb\xbfH1,H2\r\n1\r\n",  // a byte order mark
+        "",
+    };
+    for (const auto& text : others) EXPECT_FALSE(tablo(text).yazim_biciminde("H1,H2\r\n")) << text;
 }
 
 }  // namespace
