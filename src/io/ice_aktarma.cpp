@@ -163,12 +163,14 @@ KolonHaritasi kolon_haritasi_coz(const std::vector<std::string>& kolonlar) {
 
 Aktarim satirlari_aktar(const Tablo& tablo, const KolonHaritasi& harita,
                         store::OgrenciDict& ogrenci_dict, const std::function<std::string()>& bugun,
-                        const std::function<std::string()>& yeni_id) {
+                        const std::function<std::string()>& yeni_id,
+                        const std::function<void(std::size_t)>& ilerleme) {
     Aktarim a;
     const std::size_t n = tablo.satir_sayisi();
     a.yeni_satirlar.reserve(tablo.metin_baytlari() + n * 52);
     store::Kayit kayit(kolon::SAYI);
     for (std::size_t r = 0; r < n; ++r) {
+        if (ilerleme && r % 1024 == 0) ilerleme(r);
         // Every imported field but the date, which is read only for rows kept.
         const Kaynak* tarih = nullptr;
         for (std::size_t t = 0; t < ICE_AKTARILANLAR.size(); ++t) {
@@ -214,6 +216,7 @@ Aktarim satirlari_aktar(const Tablo& tablo, const KolonHaritasi& harita,
         store::csv_satir_ekle(a.yeni_satirlar, kayit);
         ++a.eklendi;
     }
+    if (ilerleme) ilerleme(n);
     return a;
 }
 

@@ -77,9 +77,12 @@ struct Aktarim {
 // Turns every data row into a new record, or skips it (a repeated header
 // row; no number and no name), and sets the student directory entry of every
 // record.
+// ilerleme, when given, hears now and then how many rows are done, and at
+// the end all of them.
 Aktarim satirlari_aktar(const Tablo& tablo, const KolonHaritasi& harita,
                         store::OgrenciDict& ogrenci_dict, const std::function<std::string()>& bugun,
-                        const std::function<std::string()>& yeni_id);
+                        const std::function<std::string()>& yeni_id,
+                        const std::function<void(std::size_t)>& ilerleme = {});
 
 // ".xlsx" of "/a/Liste.XLSX": from the last full stop of the last component
 // on, lower-cased; empty when the name has no full stop but leading ones.

@@ -260,6 +260,38 @@ std::string Interp::message_box(std::string_view icon, std::string_view title,
     return call(w);
 }
 
+namespace {
+
+Tk_RestrictAction only_drawing(ClientData, XEvent* e) {
+    switch (e->type) {
+        case KeyPress:
+        case KeyRelease:
+        case ButtonPress:
+        case ButtonRelease:
+        case MotionNotify:
+        case EnterNotify:
+        case LeaveNotify:
+        case MouseWheelEvent:
+            return TK_DISCARD_EVENT;
+        case ClientMessage:
+        case VirtualEvent:
+            return TK_DEFER_EVENT;
+        default:
+            return TK_PROCESS_EVENT;
+    }
+}
+
+}  // namespace
+
+void Interp::redraw_pending() {
+    ClientData old = nullptr;
+    Tk_RestrictProc* prev = Tk_RestrictEvents(only_drawing, nullptr, &old);
+    while (Tcl_DoOneEvent(TCL_WINDOW_EVENTS | TCL_IDLE_EVENTS | TCL_TIMER_EVENTS | TCL_DONT_WAIT)) {
+    }
+    ClientData mine = nullptr;
+    Tk_RestrictEvents(prev, old, &mine);
+}
+
 void Interp::main_loop() { Tk_MainLoop(); }
 
 }  // namespace tk

@@ -123,6 +123,12 @@ class Interp {
 
     void main_loop();
 
+    // Lets the windows redraw (exposed, resized, idle and timer work) while a
+    // long task runs on the GUI thread: the user's input meanwhile is
+    // dropped, so no handler runs; a window manager's message (such as a
+    // close request) waits for the event loop.
+    void redraw_pending();
+
   private:
     explicit Interp(Tcl_Interp* interp);
     void forget_owner(const std::string& window);

@@ -13,6 +13,7 @@ void kayit_ekle_kapat(Form& f) {
     ui::AnaPencere& p = f.p;
     YeniKayit y = yeni_kayit_degerleri(f.oku());
     if (kayit_engellendi(f, y)) return;  // the window stays open with the input
+    ui::Mesgul mesgul(p.tcl, p.onbellek->okuma.tablo.icerik().size());
     // On failure the store has shown and logged it; the typing stays so the
     // user can mend the cause and save again.
     const store::Kayit kayit = p.depo.yeni_kayit(eklenecek_kayit(y));
@@ -33,6 +34,7 @@ void kaydet_guncelle_kapat(Form& f, const store::Kayit& eski_kayit) {
     FormDegerleri d = f.oku();
     if (kayit_engellendi(f, yeni_kayit_degerleri(d))) return;
     store::Kayit yeni_kayit = duzenlenmis_kayit(eski_kayit, d, f.acilis_degerleri);
+    ui::Mesgul mesgul(p.tcl, p.onbellek->okuma.tablo.icerik().size());
     switch (ui::kaydi_degistir(liste(p), alan(eski_kayit, kolon::ID), yeni_kayit)) {
         case ui::SatirKaydi::yazilamadi:
             return;
@@ -120,6 +122,7 @@ void kayit_sil_komut(ui::AnaPencere& p) {
                           "no") != "yes")
         return;
     std::set<std::string> idler = silinecek_idler(satirlar);
+    ui::Mesgul mesgul(p.tcl, p.onbellek->okuma.tablo.icerik().size());
 
     switch (ui::kayitlari_sil(liste(p), idler)) {
         case ui::SatirKaydi::yazilamadi:

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/io/aktarim.h"
 
+#include <algorithm>
+#include <atomic>
+#include <future>
+
 #include "io/disa_aktarma.h"
 #include "io/ice_aktarma.h"
 #include "io/okuyucu_modulu.h"
@@ -23,6 +27,104 @@ tk::Obj dosya_turleri(std::initializer_list<std::pair<const char*, const char*>>
     return tk::Obj(liste);
 }
 
+// The progress window of an import: it appears only once the work has taken
+// ILERLEME_GECIKMESI, with the main window held busy, and shows the rows
+// read and the rows written. Its window manager's close does nothing.
+class Ilerleme {
+  public:
+    explicit Ilerleme(ui::AnaPencere& p) : p_(p), bas_(std::chrono::steady_clock::now()) {}
+    ~Ilerleme() {
+        try {
+            kapat();
+        } catch (const tk::Error&) {
+        }
+    }
+    Ilerleme(const Ilerleme&) = delete;
+    Ilerleme& operator=(const Ilerleme&) = delete;
+
+    static constexpr std::size_t BILINMIYOR = static_cast<std::size_t>(-1);
+    std::atomic<std::size_t> okunan{BILINMIYOR}, yazilan{0};
+
+    // Runs is on a thread of its own and keeps the windows drawn until it
+    // is done; its result, or what it threw.
+    template <class F>
+    auto arka_planda(F&& is) {
+        auto sonuc = std::async(std::launch::async, std::forward<F>(is));
+        do goster();
+        while (sonuc.wait_for(std::chrono::milliseconds(40)) != std::future_status::ready);
+        return sonuc.get();
+    }
+
+    // Before a box: the box stands alone over the main window.
+    void kapat() {
+        if (!acik_) return;
+        acik_ = false;
+        p_.tcl.call({"destroy", PENCERE});
+        p_.tcl.call({"tk", "busy", "forget", p_.root});
+    }
+
+  private:
+    void goster() {
+        tk::Interp& tcl = p_.tcl;
+        if (!acik_) {
+            if (std::chrono::steady_clock::now() - bas_ < ILERLEME_GECIKMESI) return;
+            acik_ = true;
+            tcl.call({"tk", "busy", "hold", p_.root});
+            tcl.call({"toplevel", PENCERE});
+            tcl.call({"wm", "withdraw", PENCERE});
+            tcl.call({"wm", "title", PENCERE, "İçe Aktarılıyor"});
+            tcl.call({"wm", "transient", PENCERE, p_.root});
+            tcl.call({"wm", "resizable", PENCERE, 0, 0});
+            tcl.call({"wm", "protocol", PENCERE, "WM_DELETE_WINDOW",
+                      tcl.command([](const tk::Args&) {}, PENCERE)});
+            const std::string f = std::string(PENCERE) + ".cerceve";
+            tcl.call({"ttk::frame", f, "-padding", 12});
+            tcl.call({"pack", f, "-fill", "both", "-expand", 1});
+            tcl.call({"ttk::label", f + ".okunan", "-anchor", "w"});
+            tcl.call({"ttk::label", f + ".yazilan", "-anchor", "w"});
+            tcl.call({"ttk::progressbar", f + ".cubuk", "-length", 320, "-mode", "indeterminate"});
+            for (const char* w : {".okunan", ".yazilan", ".cubuk"})
+                tcl.call({"pack", f + w, "-fill", "x", "-pady", 3});
+            tcl.call({f + ".cubuk", "start", 15});
+            tcl.call({"update", "idletasks"});
+            // Over the middle of the main window.
+            auto sayi = [&](const char* ne, const std::string& w) {
+                return std::stoi(tcl.call({"winfo", ne, w}));
+            };
+            int x =
+                sayi("rootx", p_.root) + (sayi("width", p_.root) - sayi("reqwidth", PENCERE)) / 2;
+            int y =
+                sayi("rooty", p_.root) + (sayi("height", p_.root) - sayi("reqheight", PENCERE)) / 2;
+            tcl.call({"wm", "geometry", PENCERE,
+                      "+" + std::to_string(std::max(0, x)) + "+" + std::to_string(std::max(0, y))});
+            tcl.call({"wm", "deiconify", PENCERE});
+            gosterilen_okunan_ = BILINMIYOR - 1;
+        }
+        const std::string f = std::string(PENCERE) + ".cerceve";
+        const std::size_t n = okunan, m = yazilan;
+        if (n != gosterilen_okunan_) {
+            gosterilen_okunan_ = n;
+            const bool bilinir = n != BILINMIYOR;
+            tcl.call({f + ".okunan", "configure", "-text",
+                      bilinir ? "Okunan satır: " + std::to_string(n) : "Dosya okunuyor…"});
+            if (bilinir) {
+                tcl.call({f + ".cubuk", "stop"});
+                tcl.call({f + ".cubuk", "configure", "-mode", "determinate", "-maximum",
+                          static_cast<int>(std::max<std::size_t>(n, 1))});
+            }
+        }
+        tcl.call({f + ".yazilan", "configure", "-text", "Yazılan satır: " + std::to_string(m)});
+        if (n != BILINMIYOR) tcl.call({f + ".cubuk", "configure", "-value", static_cast<int>(m)});
+        tcl.redraw_pending();
+    }
+
+    static constexpr const char* PENCERE = ".ice_aktarma_ilerleme";
+    ui::AnaPencere& p_;
+    std::chrono::steady_clock::time_point bas_;
+    bool acik_ = false;
+    std::size_t gosterilen_okunan_ = 0;
+};
+
 }  // namespace
 
 void excelden_aktar(ui::AnaPencere& p) {
@@ -36,27 +138,39 @@ void excelden_aktar(ui::AnaPencere& p) {
          dosya_turleri({{"Excel/CSV Dosyaları", "*.xlsx *.xls *.csv"}, {"Tüm Dosyalar", "*.*"}})});
     if (dosya_yolu.empty()) return;
 
+    // Reading, turning rows into records and writing run on a thread of
+    // their own while the window shows how far they got. Nothing else
+    // touches what they use meanwhile: the user's input is dropped.
+    Ilerleme ilerleme(p);
     Aktarim aktarim;
     {
-        OkumaSonucu okuma = tablo_oku(dosya_yolu, *modul);
+        OkumaSonucu okuma = ilerleme.arka_planda([&] { return tablo_oku(dosya_yolu, *modul); });
         if (okuma.basarisiz) {
+            ilerleme.kapat();
             p.tcl.message_box("error", "Dosya Hatası", "Dosya okunamadı: " + okuma.hata);
             return;
         }
+        ilerleme.okunan = okuma.tablo.satir_sayisi();
         KolonHaritasi harita = kolon_haritasi_coz(okuma.tablo.kolonlar);
-        if (!harita.eksik_kolonlar.empty())
+        if (!harita.eksik_kolonlar.empty()) {
+            ilerleme.kapat();
             p.tcl.message_box("info", "Eksik Kolonlar Eklendi",
                               eksik_kolonlar_mesaji(harita.eksik_kolonlar));
-        aktarim =
-            satirlari_aktar(okuma.tablo, harita, p.ogrenci_dict, p.depo.bugun, store::yeni_uuid);
+        }
+        aktarim = ilerleme.arka_planda([&] {
+            return satirlari_aktar(okuma.tablo, harita, p.ogrenci_dict, p.depo.bugun,
+                                   store::yeni_uuid, [&](std::size_t n) { ilerleme.yazilan = n; });
+        });
     }
     if (aktarim.yeni_satirlar.empty()) {
+        ilerleme.kapat();
         p.tcl.message_box("warning", "Veri Yok", "Eklenecek geçerli satır bulunamadı.");
         return;
     }
     // A field the register could not read back would make the whole
     // register unreadable: nothing is written then.
     if (!aktarim.yazilamayan_alan.empty()) {
+        ilerleme.kapat();
         p.tcl.message_box("error", "Yazma Hatası",
                           "Kayıtlar eklenirken hata oluştu: " + aktarim.yazilamayan_alan);
         return;
@@ -68,13 +182,17 @@ void excelden_aktar(ui::AnaPencere& p) {
     }
     try {
         // A register that does not read has shown its box: nothing is added.
+        // On this thread: a register that does not read shows its box here.
         if (!p.depo.satirlari_ekle(aktarim.yeni_satirlar)) return;
+        ilerleme.yazilan = static_cast<std::size_t>(aktarim.eklendi);
     } catch (const store::DosyaHatasi& e) {
+        ilerleme.kapat();
         p.tcl.message_box("error", "Yazma Hatası",
                           std::string("Kayıtlar eklenirken hata oluştu: ") + e.what());
         return;
     }
     ui::verileri_guncelle(p);
+    ilerleme.kapat();
     p.tcl.message_box("info", "İçe Aktarma Tamamlandı",
                       ozet_metni(aktarim.eklendi, aktarim.hatali, aktarim.tarihi_okunamayan));
 }

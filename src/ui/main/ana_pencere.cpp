@@ -199,6 +199,9 @@ void AnaPencere::kur() {
 
     fit_width(*this);
     tcl.call({"wm", "deiconify", root});
+    std::error_code ec;
+    std::uintmax_t bayt = std::filesystem::file_size(depo.DOSYA_ADI, ec);
+    Mesgul mesgul(tcl, ec ? 0 : bayt);
     verileri_guncelle(*this, {}, tcl.call({arama_alani_combo, "get"}));
 }
 

@@ -1,5 +1,7 @@
 #include "ui/main/liste_ogeleri.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 
 #include "text/text.h"
@@ -7,6 +9,11 @@
 
 namespace ui {
 namespace {
+
+// The old table's text and vectors went back to the allocator; hand its free
+// pages back too, so that saves and outside changes do not make the
+// program grow.
+void bellegi_birak() { malloc_trim(0); }
 
 // The searched field of row r folded, as the keyword test sees it.
 std::string kucuk_alan(const store::CsvTablo& t, std::size_t r, std::size_t index) {
@@ -88,6 +95,7 @@ void tabloyu_degistir(ListeBaglami b, store::Depo::TabloOkuma yeni) {
     c.degerler = std::move(degerler);
     c.ogeler = std::move(ogeler);
     c.bagli = std::move(bagli);
+    bellegi_birak();
 }
 
 }  // namespace
@@ -99,6 +107,22 @@ std::optional<std::size_t> ogenin_satiri(ListeOnbellegi& c, const tk::Obj& item)
     auto it = c.ogenin_satiri.find(item.text());
     if (it == c.ogenin_satiri.end()) return std::nullopt;
     return it->second;
+}
+
+Mesgul::Mesgul(tk::Interp& tcl, std::uint64_t bayt) : tcl_(tcl) {
+    if (bayt < MESGUL_BAYT) return;
+    pencereler_.push_back(".");
+    for (const auto& w : tcl.items(tcl.call_obj({"winfo", "children", "."})))
+        if (tcl.call({"winfo", "class", w}) == "Toplevel") pencereler_.push_back(w);
+    for (const auto& w : pencereler_) tcl.call({"tk", "busy", "hold", w});
+    tcl.call({"update", "idletasks"});  // the cursor shows before the work starts
+}
+
+Mesgul::~Mesgul() {
+    for (const auto& w : pencereler_) try {
+            if (tcl_.call({"winfo", "exists", w}) == "1") tcl_.call({"tk", "busy", "forget", w});
+        } catch (const tk::Error&) {
+        }
 }
 
 Tcl_Obj* SatirDegerleri::alan(std::size_t i, std::string_view f) {
@@ -217,6 +241,7 @@ SatirKaydi yaz(ListeBaglami b, const std::vector<store::CsvTablo::Degisim>& degi
     c.degerler = std::move(degerler);
     c.ogeler = std::move(ogeler);
     c.bagli = std::move(bagli);
+    bellegi_birak();
     goster(b, ListeFiltresi({}, VARSAYILAN_ALAN, std::nullopt, std::nullopt), Bakis::okumadan);
     return SatirKaydi::yazildi;
 }

@@ -63,6 +63,23 @@ SatirKaydi kayitlari_sil(ListeBaglami b, const std::set<std::string>& idler);
 // yeni is added at the end.
 SatirKaydi kayit_ekle(ListeBaglami b, const store::Kayit& yeni);
 
+// The busy cursor over every window while it lives, for work on a register
+// of bayt bytes when that is large enough to take about a second; for a
+// smaller one it does nothing.
+class Mesgul {
+  public:
+    Mesgul(tk::Interp& tcl, std::uint64_t bayt);
+    ~Mesgul();
+    Mesgul(const Mesgul&) = delete;
+    Mesgul& operator=(const Mesgul&) = delete;
+
+  private:
+    tk::Interp& tcl_;
+    std::vector<std::string> pencereler_;
+};
+// About 230,000 records: a save or a start-up then nears a second.
+inline constexpr std::uint64_t MESGUL_BAYT = 40'000'000;
+
 // Builds rows' Tcl values, all texts of each row. Columns with few distinct
 // texts (types, actions, flags) share one object per text: Tk's memory stays
 // small and its work cache-friendly. A column that shows more than a

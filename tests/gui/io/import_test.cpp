@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "io_gui_helpers.h"
+#include "ui/io/aktarim.h"
 
 namespace iotest {
 namespace {
@@ -22,6 +23,31 @@ bool is_uuid(const std::string& s) {
         if (!hyphen && !std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
     }
     return true;
+}
+
+// An import that runs long shows its progress window over a busy main
+// window, and takes both away before its summary.
+TEST_F(Import, LongImportShowsItsProgress) {
+    open(rdtest::register_text({EXISTING}));
+    tk::Interp& t = rdtest::tcl();
+    Strings made, busy_then;
+    // Every progress bar made, with what was busy then.
+    std::string cmd = t.command([&](const tk::Args& a) {
+        made.push_back(a.at(2));
+        busy_then = t.items(t.call_obj({"tk", "busy", "current"}));
+    });
+    t.call({"trace", "add", "execution", "ttk::progressbar", "leave", cmd});
+    const auto delay = aktarim::ILERLEME_GECIKMESI;
+    aktarim::ILERLEME_GECIKMESI = std::chrono::milliseconds(0);
+    import_file(fixture("openpyxl.xlsx"));
+    aktarim::ILERLEME_GECIKMESI = delay;
+    t.call({"trace", "remove", "execution", "ttk::progressbar", "leave", cmd});
+    EXPECT_EQ(made, (Strings{".ice_aktarma_ilerleme.cerceve.cubuk"}));
+    EXPECT_EQ(busy_then, (Strings{"."}));
+    EXPECT_EQ(t.call({"winfo", "exists", ".ice_aktarma_ilerleme"}), "0");
+    EXPECT_EQ(t.call({"tk", "busy", "current"}), "");
+    EXPECT_EQ(titles(), (Strings{"İçe Aktarma Tamamlandı"}));
+    EXPECT_EQ(column(2).size(), 5u);
 }
 
 TEST_F(Import, WorkbookRowsFollowTheExistingRecords) {

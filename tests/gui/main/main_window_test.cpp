@@ -296,6 +296,25 @@ TEST_F(MainWindow, KeystrokeSeesAChangeThatKeepsTheSize) {
     EXPECT_EQ(column(2)[1], "ALİ Kayb");
 }
 
+// Work on a large register holds every window busy while it runs.
+TEST_F(MainWindow, BusyCursorOnlyForALargeRegister) {
+    open_with(register_text(kayitlar));
+    tk::Interp& t = tcl();
+    t.call({"toplevel", ".form"});
+    {
+        ui::Mesgul small(t, ui::MESGUL_BAYT - 1);
+        EXPECT_EQ(t.call({"tk", "busy", "current"}), "");
+    }
+    {
+        ui::Mesgul large(t, ui::MESGUL_BAYT);
+        Rows busy = t.items(t.call_obj({"tk", "busy", "current"}));
+        std::sort(busy.begin(), busy.end());
+        EXPECT_EQ(busy, (Rows{".", ".form"}));
+        EXPECT_EQ(t.call({"tk", "busy", "cget", ".", "-cursor"}), "watch");
+    }
+    EXPECT_EQ(t.call({"tk", "busy", "current"}), "");
+}
+
 TEST_F(MainWindow, NoRowIsSelectedAfterARefresh) {
     open_with(register_text(kayitlar));
     tk::Interp& t = tcl();

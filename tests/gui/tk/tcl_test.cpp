@@ -150,5 +150,24 @@ TEST(Handlers, AHandlerMayDestroyItsOwnWindow) {
     EXPECT_TRUE(ran_to_end);
 }
 
+// During a long task the windows redraw and idle work runs, but the user's
+// keys and clicks meanwhile are dropped rather than handled afterwards.
+TEST(RedrawPending, DrawsButDropsInput) {
+    tk::Interp& t = tcl();
+    t.call({"ttk::entry", ".bekleyen"});
+    t.call({"pack", ".bekleyen"});
+    t.call({"update"});
+    t.call({"focus", "-force", ".bekleyen"});
+    t.call({"update"});
+    bool idle_ran = false;
+    t.call({"after", "idle", t.command([&](const tk::Args&) { idle_ran = true; })});
+    t.call({"event", "generate", ".bekleyen", "<KeyPress>", "-keysym", "a", "-when", "tail"});
+    t.redraw_pending();
+    EXPECT_TRUE(idle_ran);
+    t.call({"update"});
+    EXPECT_EQ(t.call({".bekleyen", "get"}), "");
+    t.call({"destroy", ".bekleyen"});
+}
+
 }  // namespace
 }  // namespace rdtest
