@@ -125,6 +125,55 @@ int main(int argc, char** argv) {
     const long rss_started = rss_kb();
     tcl->call({"proc", "tk_messageBox", "args", "return yes"});
 
+    // The saves, each from the full list with a row selected in its middle.
+    auto select_middle = [&] {
+        tk::Obj children = tcl->call_obj({p.tree, "children", ""});
+        std::vector<tk::Obj> items = tcl->item_objs(children);
+        tcl->call({p.tree, "selection", "set", items[items.size() / 2]});
+        tcl->call({p.tree, "see", items[items.size() / 2]});
+        tcl->call({"update"});
+    };
+    auto newest_toplevel = [&](std::string_view prefix) {
+        std::string found;
+        for (const auto& w : tcl->items(tcl->call_obj({"winfo", "children", p.root})))
+            if (w.rfind(prefix, 0) == 0) found = w;
+        return found;
+    };
+    int saves = 0;
+    Olcum edit, remove, append;
+    auto save = [&](int kind) {
+        ++saves;
+        if (kind == 0) {
+            select_middle();
+            forms::kayit_duzenle_penceresi(p);
+            std::string top = newest_toplevel(".duzenle");
+            tcl->call({top + std::string(forms::yol::aciklama), "insert", "end", " düzenlendi"});
+            tcl->call({"update"});
+            edit.add(measure([&] {
+                tcl->call({top + std::string(forms::yol::kaydet), "invoke"});
+                tcl->call({"update", "idletasks"});
+            }));
+        } else if (kind == 1) {
+            select_middle();
+            remove.add(measure([&] {
+                forms::kayit_sil_komut(p);
+                tcl->call({"update", "idletasks"});
+            }));
+        } else {
+            forms::yeni_kayit_penceresi(p);
+            std::string top = newest_toplevel(".yeni_kayit");
+            tcl->call({top + std::string(forms::yol::adi_soyadi), "insert", 0, "Yeni Öğrenci"});
+            tcl->call({"update"});
+            append.add(measure([&] {
+                tcl->call({top + std::string(forms::yol::kaydet), "invoke"});
+                tcl->call({"update", "idletasks"});
+            }));
+        }
+    };
+    // Memory: ten saves right after start-up, nothing else in between.
+    for (int i = 0; i < 10; ++i) save(i % 3);
+    const long rss_ten_saves = rss_kb();
+
     // The floor: Tk's own delete and insert of every row, a compiled Tcl
     // loop over a ready list of the rows' values, into a list of the same
     // columns and size in a window of its own.
@@ -242,52 +291,8 @@ int main(int argc, char** argv) {
         report("refresh, one row changed outside", o, floor, 0, shown());
     }
 
-    // The saves, each from the full list with a row selected in its middle.
-    auto select_middle = [&] {
-        tk::Obj children = tcl->call_obj({p.tree, "children", ""});
-        std::vector<tk::Obj> items = tcl->item_objs(children);
-        tcl->call({p.tree, "selection", "set", items[items.size() / 2]});
-        tcl->call({p.tree, "see", items[items.size() / 2]});
-        tcl->call({"update"});
-    };
-    auto newest_toplevel = [&](std::string_view prefix) {
-        std::string found;
-        for (const auto& w : tcl->items(tcl->call_obj({"winfo", "children", p.root})))
-            if (w.rfind(prefix, 0) == 0) found = w;
-        return found;
-    };
-    int saves = 0;
-    Olcum edit, remove, append;
-    for (int i = 0; i < reps; ++i) {
-        select_middle();
-        forms::kayit_duzenle_penceresi(p);
-        std::string top = newest_toplevel(".duzenle");
-        std::string e = top + std::string(forms::yol::aciklama);
-        tcl->call({e, "insert", "end", " düzenlendi"});
-        tcl->call({"update"});
-        edit.add(measure([&] {
-            tcl->call({top + std::string(forms::yol::kaydet), "invoke"});
-            tcl->call({"update", "idletasks"});
-        }));
-        ++saves;
-
-        select_middle();
-        remove.add(measure([&] {
-            forms::kayit_sil_komut(p);
-            tcl->call({"update", "idletasks"});
-        }));
-        ++saves;
-
-        forms::yeni_kayit_penceresi(p);
-        top = newest_toplevel(".yeni_kayit");
-        tcl->call({top + std::string(forms::yol::adi_soyadi), "insert", 0, "Yeni Öğrenci"});
-        tcl->call({"update"});
-        append.add(measure([&] {
-            tcl->call({top + std::string(forms::yol::kaydet), "invoke"});
-            tcl->call({"update", "idletasks"});
-        }));
-        ++saves;
-    }
+    for (int i = 0; i < reps; ++i)
+        for (int kind = 0; kind < 3; ++kind) save(kind);
     report("save: edit", edit, floor, 0.5, shown());
     report("save: delete", remove, floor, 0.5, shown());
     report("save: new record", append, floor, 0.5, shown());
@@ -300,10 +305,12 @@ int main(int argc, char** argv) {
         tk_start.cpu, parse.median().cpu, floor_insert.median().cpu, startup_floor);
     const long rss_after = rss_kb();
     std::printf(
-        "resident memory: %.0f MB before Tk, %.0f MB after start-up, %.0f MB after %d "
-        "saves = %.2fx (goal 1.20x); %.0f bytes per record after start-up\n",
-        rss_before / 1024.0, rss_started / 1024.0, rss_after / 1024.0, saves,
-        double(rss_after) / rss_started, (rss_started - rss_before) * 1024.0 / n);
+        "resident memory: %.0f MB before Tk, %.0f MB after start-up, %.0f MB after ten saves "
+        "= %.2fx (goal 1.20x), %.0f MB at the end (%d saves); %.0f bytes per record after "
+        "start-up\n",
+        rss_before / 1024.0, rss_started / 1024.0, rss_ten_saves / 1024.0,
+        double(rss_ten_saves) / rss_started, rss_after / 1024.0, saves,
+        (rss_started - rss_before) * 1024.0 / n);
     fs::current_path("/");
     fs::remove_all(dir);
     return 0;
