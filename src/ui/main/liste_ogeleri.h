@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record list's rows kept between refreshes: each record of the last
 // read keeps its Tk item and its Tcl values, and a new filter only detaches
 // and re-attaches items. Tk's own delete and insert of every row would cost

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random sequences of keyword changes, refreshes, edits, deletions, appends
 // and changes of the file by others: after every step the list shows what a
 // freshly started program would show for the file and the keyword it last

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves that splice the changed row into the text last read: the bytes are
 // the whole rewrite's (the append's for a new record), the other rows keep
 // their items, and a file that changed meanwhile or is not in the
