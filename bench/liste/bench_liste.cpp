@@ -2,6 +2,7 @@
 // Tk's own cost for the same rows measured in the same run: keystrokes of
 // the keyword filter, the refresh button, the three saves, start-up, and
 // the resident memory. Needs a display. Usage: bench_liste [records]
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
         std::ofstream(file, std::ios::binary) << content;
         mb = content.size() / 1e6;
     }
+    malloc_trim(0);  // the generator's memory is not counted as the program's
     const long rss_before = rss_kb();
 
     // Start-up: the toolkit, the window built and filled, drawn once.
