@@ -96,6 +96,7 @@ void tabloyu_degistir(ListeBaglami b, store::Depo::TabloOkuma yeni) {
     c.degerler = std::move(degerler);
     c.ogeler = std::move(ogeler);
     c.bagli = std::move(bagli);
+    c.ogenin_satiri.clear();
     bellegi_birak();
 }
 
@@ -242,6 +243,7 @@ SatirKaydi yaz(ListeBaglami b, const std::vector<store::CsvTablo::Degisim>& degi
     c.degerler = std::move(degerler);
     c.ogeler = std::move(ogeler);
     c.bagli = std::move(bagli);
+    c.ogenin_satiri.clear();
     bellegi_birak();
     goster(b, ListeFiltresi({}, VARSAYILAN_ALAN, std::nullopt, std::nullopt), Bakis::okumadan);
     return SatirKaydi::yazildi;

@@ -104,7 +104,10 @@ TEST_F(ListProperty, ListAndFileMatchAFreshProgramAfterEveryStep) {
             std::vector<Rows> want;
             for (const auto& r : parse_register(read_bytes))
                 if (filter.gecer(r)) want.push_back(r);
-            ASSERT_EQ(shown_rows(), want) << step << " keyword '" << keyword << "' in " << field;
+            ASSERT_EQ(shown_records(), want) << step << " keyword '" << keyword << "' in " << field;
+            std::vector<Rows> drawn_want;
+            for (const auto& r : want) drawn_want.push_back(drawn(r));
+            EXPECT_EQ(shown_rows(), drawn_want) << step;
             EXPECT_EQ(tcl().call({pencere->tree, "selection"}), "") << step;
             EXPECT_EQ(tcl().call({pencere->tree, "focus"}), "") << step;
         };
@@ -141,7 +144,7 @@ TEST_F(ListProperty, ListAndFileMatchAFreshProgramAfterEveryStep) {
                 case 3: {  // edit the name of one shown row
                     if (shown_count() == 0) break;
                     const int at = static_cast<int>(rng() % shown_count());
-                    const Rows row = shown_rows()[static_cast<std::size_t>(at)];
+                    const Rows row = shown_records()[static_cast<std::size_t>(at)];
                     select_rows({at});
                     open_edit();
                     const std::string name = "Ali Düzen " + std::to_string(step);
@@ -185,7 +188,7 @@ TEST_F(ListProperty, ListAndFileMatchAFreshProgramAfterEveryStep) {
                         tcl().items(tcl().call_obj({pencere->tree, "children", ""}));
                     tcl().call({pencere->tree, "selection", "set", tk::Obj(tk::list_obj({}))});
                     for (int c : chosen) {
-                        Rows v = shown_rows()[static_cast<std::size_t>(c)];
+                        Rows v = shown_records()[static_cast<std::size_t>(c)];
                         if (!v.empty()) ids.insert(v[0]);
                         tcl().call({pencere->tree, "selection", "add",
                                     items[static_cast<std::size_t>(c)]});

@@ -44,7 +44,7 @@ TEST_F(RowSaveTest, EditDeleteAndAppendKeepEveryOtherItem) {
     EXPECT_EQ(want[3][2], "Cem Yeni");
     EXPECT_EQ(bytes(), rewrite(want));
     EXPECT_EQ(items(), all);  // the edited row too keeps its item
-    EXPECT_EQ(shown_rows()[3], want[3]);
+    EXPECT_EQ(shown_records()[3], want[3]);
     EXPECT_FALSE(exists(top));
 
     select_rows({1, 4});
@@ -65,7 +65,7 @@ TEST_F(RowSaveTest, EditDeleteAndAppendKeepEveryOtherItem) {
     Rows shown = items();
     ASSERT_EQ(shown.size(), 4u);
     EXPECT_EQ((Rows{shown[0], shown[1], shown[2]}), (Rows{all[0], all[2], all[3]}));
-    EXPECT_EQ(shown_rows().back(), now.back());
+    EXPECT_EQ(shown_records().back(), now.back());
     ASSERT_EQ(boxes.shown.size(), 1u);  // the delete's question alone
     EXPECT_EQ(boxes.shown[0].title, "Silme Onayı");
 }
@@ -101,8 +101,8 @@ TEST_F(RowSaveTest, ChangesOnDiskSinceTheListReadAreKept) {
     want[0] = records()[0];
     EXPECT_EQ(want[0][2], "Ali Yeni");
     EXPECT_EQ(bytes(), rewrite(want));
-    EXPECT_EQ(shown_rows().size(), want.size());
-    EXPECT_EQ(shown_rows()[4][2], "Deniz Başka");
+    EXPECT_EQ(shown_records().size(), want.size());
+    EXPECT_EQ(shown_records()[4][2], "Deniz Başka");
 }
 
 TEST_F(RowSaveTest, FailedWriteChangesNeitherFileNorList) {
@@ -129,7 +129,7 @@ TEST_F(RowSaveTest, FailedWriteChangesNeitherFileNorList) {
     EXPECT_EQ(boxes.shown[3].title, "Yazma Hatası");
     EXPECT_EQ(bytes(), rewrite(kayitlar));
     EXPECT_EQ(items(), all);
-    EXPECT_EQ(shown_rows()[0], kayitlar[0]);
+    EXPECT_EQ(shown_records()[0], kayitlar[0]);
     fs::permissions(depo->DOSYA_ADI, fs::perms::owner_write, fs::perm_options::add);
 }
 
