@@ -138,9 +138,10 @@ void excelden_aktar(ui::AnaPencere& p) {
          dosya_turleri({{"Excel/CSV Dosyaları", "*.xlsx *.xls *.csv"}, {"Tüm Dosyalar", "*.*"}})});
     if (dosya_yolu.empty()) return;
 
-    // Reading, turning rows into records and writing run on a thread of
-    // their own while the window shows how far they got. Nothing else
-    // touches what they use meanwhile: the user's input is dropped.
+    // Reading and turning rows into records run on a thread of their own
+    // while the window shows how far they got. Nothing else touches what
+    // they use meanwhile: the user's input is dropped.
+
     Ilerleme ilerleme(p);
     Aktarim aktarim;
     {
