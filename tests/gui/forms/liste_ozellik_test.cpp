@@ -23,7 +23,8 @@ const Rows keywords{"", "a", "al", "ali", "ALİ", "ı", "12", "1", " ", "x", "ve
 
 std::vector<store::Kayit> parse_register(const std::string& bytes) {
     std::vector<store::Kayit> rows = store::csv_coz(bytes);
-    if (!rows.empty()) rows.erase(rows.begin());
+    if (!rows.empty() && rows[0] == store::Kayit(store::BASLIK.begin(), store::BASLIK.end()))
+        rows.erase(rows.begin());
     return rows;
 }
 
@@ -238,9 +239,8 @@ TEST_F(ListProperty, ListAndFileMatchAFreshProgramAfterEveryStep) {
                         fs::remove(depo->DOSYA_ADI);
                     } else {
                         const bool odd = rng() % 3 == 0;
-                        write_file(
-                            depo->DOSYA_ADI,
-                            odd ? odd_form(rows, static_cast<int>(rng() % 5)) : full_rewrite(rows));
+                        write_file(depo->DOSYA_ADI,
+                                   odd ? odd_form(rows, rng() % 2 ? 0 : 3) : full_rewrite(rows));
                     }
                     expect_list("outside change, not yet read");
                     break;

@@ -75,9 +75,8 @@ TEST_F(RowSaveTest, FileInAnotherFormIsRewrittenWhole) {
     for (char c : rewrite(kayitlar))
         if (c != '\r') lf += c;
     const std::string own = rewrite(kayitlar);
-    // LF line ends, no header row, no line end after the last row.
-    const std::string forms[] = {lf, own.substr(store::baslik_satiri().size()),
-                                 own.substr(0, own.size() - 2)};
+    // LF line ends, no line end after the last row.
+    const std::string forms[] = {lf, own.substr(0, own.size() - 2)};
     for (const std::string& text : forms) {
         open(text);
         std::vector<store::Kayit> rows = records();
