@@ -35,7 +35,7 @@ void kaydet_guncelle_kapat(Form& f, const store::Kayit& eski_kayit) {
     if (kayit_engellendi(f, yeni_kayit_degerleri(d))) return;
     store::Kayit yeni_kayit = duzenlenmis_kayit(eski_kayit, d, f.acilis_degerleri);
     ui::Mesgul mesgul(p.tcl, p.onbellek->okuma.tablo.icerik().size());
-    switch (ui::kaydi_degistir(liste(p), alan(eski_kayit, kolon::ID), yeni_kayit)) {
+    switch (ui::kaydi_degistir(liste(p), eski_kayit, yeni_kayit)) {
         case ui::SatirKaydi::yazilamadi:
             return;
         case ui::SatirKaydi::yazildi:

@@ -255,11 +255,18 @@ bool uygun(ListeBaglami b) { return !b.c.okuma.basarisiz && b.depo.kendi_bicimin
 
 }  // namespace
 
-SatirKaydi kaydi_degistir(ListeBaglami b, std::string_view id, const store::Kayit& yeni) {
+SatirKaydi kaydi_degistir(ListeBaglami b, const store::Kayit& eski, const store::Kayit& yeni) {
     if (!uygun(b)) return SatirKaydi::olmadi;
     const store::CsvTablo& t = b.c.okuma.tablo;
+    const std::string_view id = eski.size() > store::kolon::ID
+                                    ? std::string_view(eski[store::kolon::ID])
+                                    : std::string_view();
     for (std::size_t r = 0; r < t.satir_sayisi(); ++r)
-        if (kimlik(t, r) == id) return yaz(b, {{r, 1, store::csv_satiri(yeni)}}, false);
+        if (kimlik(t, r) == id) {
+            // Changed since the window opened: never overwrite what it did not see.
+            if (t.kayit(r) != eski) return SatirKaydi::olmadi;
+            return yaz(b, {{r, 1, store::csv_satiri(yeni)}}, false);
+        }
     return SatirKaydi::olmadi;  // the whole read tells whether it is gone
 }
 

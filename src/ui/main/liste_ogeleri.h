@@ -57,8 +57,9 @@ void listeyi_goster(ListeBaglami b, const ListeFiltresi& filtre, bool imza_yeter
 // (for the append: the append's); otherwise they answer olmadi and leave
 // the work to the whole read and rewrite.
 enum class SatirKaydi { yazildi, yazilamadi, olmadi };
-// The first record with identifier id becomes yeni.
-SatirKaydi kaydi_degistir(ListeBaglami b, std::string_view id, const store::Kayit& yeni);
+// The first record with eski's identifier becomes yeni. A record that is no
+// longer eski answers olmadi, so the whole read decides what the user sees.
+SatirKaydi kaydi_degistir(ListeBaglami b, const store::Kayit& eski, const store::Kayit& yeni);
 // Every record whose identifier is among idler goes.
 SatirKaydi kayitlari_sil(ListeBaglami b, const std::set<std::string>& idler);
 // yeni is added at the end.

@@ -350,7 +350,11 @@ TEST_F(EditRecord, OtherRecordsChangedOnDiskAreKept) {
 // A save never reverts a change it did not see: when the edited record
 // differs in the file from what the window opened with, nothing is written
 // and the window stays.
-TEST_F(EditRecord, RecordChangedSinceTheWindowOpenedIsNotOverwritten) {
+// Also when the list has shown the change before the save (the list's text
+// is then the file's, so only the record itself tells).
+class EditRecordChanged : public EditRecord, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EditRecordChanged, RecordChangedSinceTheWindowOpenedIsNotOverwritten) {
     open(register_text({kisa, tam}));
     select_rows({1});
     open_edit();
@@ -359,6 +363,7 @@ TEST_F(EditRecord, RecordChangedSinceTheWindowOpenedIsNotOverwritten) {
     changed[7] = "VELİ GÖRÜŞMESİ";  // another window saved this meanwhile
     const std::string meanwhile = register_text({kisa, changed});
     write_file(depo->DOSYA_ADI, meanwhile);
+    if (GetParam()) ui::verileri_guncelle(*pencere);
     save();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].icon, "warning");
@@ -371,6 +376,8 @@ TEST_F(EditRecord, RecordChangedSinceTheWindowOpenedIsNotOverwritten) {
     EXPECT_EQ(get(yol::sinif), "9-AX");
     EXPECT_EQ(tcl().call({"grab", "current"}), top);
 }
+
+INSTANTIATE_TEST_SUITE_P(ListRefreshed, EditRecordChanged, ::testing::Bool());
 
 }  // namespace
 }  // namespace rdtest

@@ -165,6 +165,15 @@ TEST_F(ListProperty, ListAndFileMatchAFreshProgramAfterEveryStep) {
                         expect_list("edit of a vanished record");
                         break;
                     }
+                    if (*target != row) {  // the record the edit would replace is not the one shown
+                        ASSERT_EQ(boxes.shown.size(), shown_boxes + 1);
+                        EXPECT_EQ(boxes.shown.back().title, "Kayıt Değişmiş");
+                        EXPECT_EQ(file_now(), before);
+                        tcl().call({"destroy", top});
+                        select_rows({});  // nothing was refreshed, the row stays selected
+                        expect_list("edit of a changed record");
+                        break;
+                    }
                     std::vector<store::Kayit> after = records();
                     ASSERT_EQ(after.size(), model.size());
                     const std::size_t i = static_cast<std::size_t>(target - model.begin());
