@@ -2,7 +2,7 @@
 # Every source file git tracks under ROOT starts with the licence's SPDX
 # line, after its "#!" line if it has one: "//" in C++, "#" in CMake, shell,
 # Python and make files. Fuzz corpora are data; the check's own fixture
-# lacks the line on purpose; bench/ is not checked yet.
+# lacks the line on purpose.
 #   cmake -DROOT=<folder> -P cmake/check_spdx.cmake
 cmake_minimum_required(VERSION 3.20)
 set(line "SPDX-License-Identifier: GPL-3.0-or-later")
@@ -15,7 +15,7 @@ string(REPLACE "\n" ";" files "${out}")
 set(checked 0)
 set(missing)
 foreach(f ${files})
-  if(f MATCHES "^(tests/fixtures/spdx|fuzz/corpus|bench)/")
+  if(f MATCHES "^(tests/fixtures/spdx|fuzz/corpus)/")
     continue()
   elseif(f MATCHES "\\.(cpp|h)$")
     set(want "// ${line}")

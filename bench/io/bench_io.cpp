@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Import benchmark: the same rows as .xlsx, .xls and .csv, each read and
 // imported (columns matched, records built, appended to a fresh register) in
 // a process of its own so that its peak memory is its own; python3-openpyxl

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the import benchmark's tables: N rows (20,000 unless told) of the
 register's ten columns plus an ID, as .xlsx (python3-openpyxl), .xls
 (LibreOffice headless, from that .xlsx) and .csv, all of the same rows.

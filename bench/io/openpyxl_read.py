@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads every cell of a workbook with python3-openpyxl in read-only mode and
 prints the seconds it took (wall clock and processor), for the import benchmark's comparison."""
 

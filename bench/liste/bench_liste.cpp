@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the main window takes with a large register, side by side with
 // Tk's own cost for the same rows measured in the same run: keystrokes of
 // the keyword filter, the refresh button, the three saves, start-up, and

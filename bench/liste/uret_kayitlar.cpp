@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a register of N generated records: uret_kayitlar N FILE
 #include <cstdio>
 #include <fstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Registers of N records with realistic Turkish content, for benchmarks and
 // for trying the program with a large register.
 #pragma once
