@@ -16,6 +16,17 @@ namespace {
 // program grow.
 void bellegi_birak() { malloc_trim(0); }
 
+// The cache takes a new read with its rows' values, items and attachment.
+void okumayi_al(ListeOnbellegi& c, store::Depo::TabloOkuma yeni, std::vector<tk::Obj> degerler,
+                std::vector<tk::Obj> ogeler, std::vector<std::uint8_t> bagli) {
+    c.okuma = std::move(yeni);
+    c.degerler = std::move(degerler);
+    c.ogeler = std::move(ogeler);
+    c.bagli = std::move(bagli);
+    c.ogenin_satiri.clear();
+    bellegi_birak();
+}
+
 // The searched field of row r folded, as the keyword test sees it.
 std::string kucuk_alan(const store::CsvTablo& t, std::size_t r, std::size_t index) {
     return index < t.alan_sayisi(r) ? ListeFiltresi::katla(t.alan(r, index)) : std::string();
@@ -92,12 +103,7 @@ void tabloyu_degistir(ListeBaglami b, store::Depo::TabloOkuma yeni) {
     Tcl_ListObjLength(nullptr, silinecek, &kac);
     if (kac > 0) b.tcl.call({b.tree, "delete", silinecek_ref});
 
-    c.okuma = std::move(yeni);
-    c.degerler = std::move(degerler);
-    c.ogeler = std::move(ogeler);
-    c.bagli = std::move(bagli);
-    c.ogenin_satiri.clear();
-    bellegi_birak();
+    okumayi_al(c, std::move(yeni), std::move(degerler), std::move(ogeler), std::move(bagli));
 }
 
 }  // namespace
@@ -239,12 +245,7 @@ SatirKaydi yaz(ListeBaglami b, const std::vector<store::CsvTablo::Degisim>& degi
             k[i] = kaynak[i] != yok ? std::move(eski_kucuk[kaynak[i]]) : kucuk_alan(t, i, index);
         eski_kucuk = std::move(k);
     }
-    c.okuma = std::move(yeni);
-    c.degerler = std::move(degerler);
-    c.ogeler = std::move(ogeler);
-    c.bagli = std::move(bagli);
-    c.ogenin_satiri.clear();
-    bellegi_birak();
+    okumayi_al(c, std::move(yeni), std::move(degerler), std::move(ogeler), std::move(bagli));
     goster(b, ListeFiltresi({}, VARSAYILAN_ALAN, std::nullopt, std::nullopt), Bakis::okumadan);
     return SatirKaydi::yazildi;
 }
