@@ -2,6 +2,8 @@
 // .xlsx packages read with orcus's zip archive and SAX parser: the package
 // relationships lead to the workbook, the workbook's to its first sheet, its
 // shared strings and its styles.
+#include <zlib.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -44,16 +46,30 @@ class Package {
         // claim gigabytes (a zip bomb). Only parts checked here reach it.
         auto it = entries_.find(name);
         if (it == entries_.end()) return false;
-        const std::uint64_t size = std::max(it->second.packed, it->second.unpacked);
+        const Entry& e = it->second;
+        const std::uint64_t size = std::max(e.packed, e.unpacked);
         if (size > MAX_PART_SIZE)
             throw std::runtime_error(
                 "çalışma kitabının '" + name + "' bölümü çok büyük" +
                 (size == 0xFFFFFFFF ? std::string() : " (" + std::to_string(size >> 20) + " MB)"));
+        const std::runtime_error damaged("çalışma kitabının '" + name + "' bölümü bozuk");
+        // No deflate stream unpacks to more than 1032 times its bytes, and a
+        // stored part is its bytes: a size beyond that is a lie, and orcus
+        // would allocate it before it finds out.
+        if ((e.method == DEFLATED && e.unpacked > e.packed * 1032) ||
+            (e.method == STORED && e.unpacked != e.packed))
+            throw damaged;
+        bool found = false;
         try {
-            return zip_.read_file_entry(name, buf);
+            found = zip_.read_file_entry(name, buf);
         } catch (const std::exception&) {
-            throw std::runtime_error("çalışma kitabının '" + name + "' bölümü bozuk");
+            throw damaged;
         }
+        // orcus hands back a buffer of the stated size whether or not the
+        // stream filled it, and takes a damaged stream for as much as it
+        // inflated: the rest is zeros. The part's checksum tells.
+        if (found && (buf.size() < e.unpacked || checksum(buf, e.unpacked) != e.crc)) throw damaged;
+        return found;
     }
 
   private:
@@ -61,9 +77,21 @@ class Package {
     static constexpr std::uint32_t END_RECORD = 0x06054b50, DIRECTORY_RECORD = 0x02014b50,
                                    LOCAL_HEADER = 0x04034b50;
 
+    static constexpr std::uint64_t STORED = 0, DEFLATED = 8;
+
     struct Entry {
-        std::uint64_t packed = 0, unpacked = 0;
+        std::uint64_t packed = 0, unpacked = 0, method = 0, crc = 0;
     };
+
+    static std::uint64_t checksum(const std::vector<unsigned char>& buf, std::uint64_t n) {
+        uLong c = crc32(0, nullptr, 0);
+        for (std::uint64_t done = 0; done < n;) {
+            const auto chunk = static_cast<uInt>(std::min<std::uint64_t>(n - done, 1u << 30));
+            c = crc32(c, buf.data() + done, chunk);
+            done += chunk;
+        }
+        return c;
+    }
 
     // UINT64_MAX past the end of the package.
     std::uint64_t number(std::uint64_t pos, int width) const {
@@ -104,7 +132,8 @@ class Package {
                                 local = number(pos + 42, 4);
             if (next > dir_end || local > dir || dir - local < 30) return false;
             const std::uint64_t data = local + 30 + number(local + 26, 2) + number(local + 28, 2);
-            Entry e{number(pos + 20, 4), number(pos + 24, 4)};
+            Entry e{number(pos + 20, 4), number(pos + 24, 4), number(pos + 10, 2),
+                    number(pos + 16, 4)};
             if (number(local, 4) != LOCAL_HEADER || number(local + 26, 2) != name_len ||
                 data > dir || e.packed > dir - data)
                 return false;
@@ -138,9 +167,10 @@ bool ends_cleanly(const std::vector<unsigned char>& buf) {
     const unsigned char* p = buf.data();
     const std::size_t n = buf.size();
     auto find_end = [&](std::size_t from, std::string_view end) -> std::size_t {
-        for (std::size_t i = from; i + end.size() <= n; ++i)
-            if (std::memcmp(p + i, end.data(), end.size()) == 0) return i + end.size();
-        return std::string_view::npos;
+        if (from > n) return std::string_view::npos;
+        const void* at = ::memmem(p + from, n - from, end.data(), end.size());
+        if (!at) return std::string_view::npos;
+        return static_cast<std::size_t>(static_cast<const unsigned char*>(at) - p) + end.size();
     };
     auto starts_with = [&](std::size_t i, std::string_view s) {
         return n - i >= s.size() && std::memcmp(p + i, s.data(), s.size()) == 0;

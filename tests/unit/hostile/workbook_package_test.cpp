@@ -127,4 +127,48 @@ TEST_F(WorkbookPackage, TwoPartsOfOneNameAreADamagedWorkbook) {
     EXPECT_EQ(s.hata, DAMAGED);
 }
 
+// A part whose bytes do not unpack to what the directory states. As fuzzing
+// found it: a workbook part of a few hundred bytes claiming 100 MB, whose
+// damaged stream the zip library inflated as far as it went and padded with
+// zeros to the size claimed, which a parser then had to walk. Each is
+// refused with the part's name before a parser sees it.
+TEST_F(WorkbookPackage, PartsThatDoNotUnpackToWhatTheyStateAreDamaged) {
+    const std::string part = "xl/workbook.xml";
+    const std::string whole = hostile::kucuk_kitap(ROWS);
+    auto field = [&](std::size_t offset, int width, auto value) {
+        return [=](std::string& z) {
+            const std::size_t r = directory_record(z, part);
+            put(z, r + offset, width, value(get(z, r + offset, width)));
+        };
+    };
+    const std::size_t UNPACKED = 24, PACKED = 20, CRC = 16, METHOD = 10;
+    struct Case {
+        const char* name;
+        std::function<void(std::string&)> change;
+    };
+    const Case cases[] = {
+        {"100 MB stated", field(UNPACKED, 4, [](std::uint32_t) { return 100u << 20; })},
+        {"a little more stated", field(UNPACKED, 4, [](std::uint32_t n) { return n + 64; })},
+        {"less stated", field(UNPACKED, 4, [](std::uint32_t n) { return n - 10; })},
+        {"another checksum", field(CRC, 4, [](std::uint32_t c) { return c ^ 1; })},
+        {"stored, yet packed", field(METHOD, 2, [](std::uint32_t) { return 0u; })},
+        {"a byte of the stream changed",
+         [&](std::string& z) {
+             const std::size_t r = directory_record(z, part), local = get(z, r + 42, 4);
+             const std::size_t data = local + 30 + get(z, local + 26, 2) + get(z, local + 28, 2);
+             z[data + get(z, r + PACKED, 4) / 2] ^= 0x10;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string z = whole;
+        c.change(z);
+        ASSERT_NE(z, whole);
+        io::OkumaSonucu s = read(z);
+        EXPECT_TRUE(s.basarisiz);
+        EXPECT_EQ(s.hata, "çalışma kitabının '" + part + "' bölümü bozuk");
+        EXPECT_EQ(s.tablo.genislik(), 0u);
+    }
+}
+
 }  // namespace
