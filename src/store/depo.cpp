@@ -367,12 +367,13 @@ Depo::TabloOkuma Depo::verileri_oku_degistiyse(TabloOkuma& onceki, bool imza_yet
             t.degismedi = true;
             return t;
         }
-        std::string icerik = dosyayi_oku(DOSYA_ADI, okuma_siniri);
-        if (!onceki.basarisiz && icerik == onceki.tablo.icerik()) {
+        // An unchanged file is only compared, not held a second time.
+        if (!onceki.basarisiz && dosya_ayni_mi(DOSYA_ADI, onceki.tablo.icerik())) {
             onceki.imza = imza;
             t.degismedi = true;
             return t;
         }
+        std::string icerik = dosyayi_oku(DOSYA_ADI, okuma_siniri);
         if (std::optional<TabloBicimi> bicim = tablo_programi_bicimi(icerik)) {
             if (!tablo_programindan_donustur(icerik, *bicim)) {
                 t.basarisiz = true;  // what it showed and logged is the read's failure
@@ -486,7 +487,7 @@ Depo::Yazim Depo::yerine_yaz(std::string_view eski, std::string_view yeni, bool 
     std::optional<Kilit> kilit;
     try {
         kilit.emplace(kilitle());
-        if (dosyayi_oku(DOSYA_ADI, okuma_siniri) != eski) return Yazim::degismis;
+        if (!dosya_ayni_mi(DOSYA_ADI, eski)) return Yazim::degismis;
     } catch (const std::runtime_error&) {
         return Yazim::degismis;  // the caller's whole read shows what is wrong
     }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace store {
 namespace fs = std::filesystem;
@@ -133,6 +134,26 @@ std::string dosyayi_oku(const fs::path& yol, std::size_t sinir) {
     }
     out.resize(len);
     return out;
+}
+
+bool dosya_ayni_mi(const fs::path& yol, std::string_view beklenen) {
+    struct stat st {};
+    Fd fd = open_regular(yol, st);
+    if (static_cast<std::uintmax_t>(st.st_size) != beklenen.size()) return false;
+    std::vector<char> buf(1 << 20);
+    std::size_t len = 0;
+    for (;;) {
+        ssize_t r = ::read(fd.get(), buf.data(), buf.size());
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            fail(errno, yol);
+        }
+        if (r == 0) return len == beklenen.size();
+        const auto n = static_cast<std::size_t>(r);
+        if (n > beklenen.size() - len || std::memcmp(buf.data(), beklenen.data() + len, n) != 0)
+            return false;
+        len += n;
+    }
 }
 
 void guvenli_yaz(const fs::path& hedef_yolu, std::string_view icerik, Yazma kip,

@@ -25,6 +25,10 @@ class DosyaHatasi : public std::runtime_error {
 std::string dosyayi_oku(const std::filesystem::path& yol,
                         std::size_t sinir = static_cast<std::size_t>(-1));
 
+// Whether the regular file at yol holds exactly beklenen, compared as it is
+// read, without holding the whole content; throws as dosyayi_oku.
+bool dosya_ayni_mi(const std::filesystem::path& yol, std::string_view beklenen);
+
 // Throws DosyaHatasi unless yol opens, without blocking, as a regular file
 // (a symbolic link is followed).
 void normal_dosya_olmali(const std::filesystem::path& yol);

@@ -3,7 +3,9 @@
 
 #include <tk.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace tk {
 namespace {
@@ -20,6 +22,15 @@ bool same_in_tcl(std::string_view s) {
     std::size_t n = s.size();
     std::size_t i = 0;
     while (i < n) {
+        // Eight bytes at a time while they are ASCII without NUL.
+        while (i + 8 <= n) {
+            std::uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            constexpr std::uint64_t ust = 0x8080808080808080ull, bir = 0x0101010101010101ull;
+            if (((w | ((w - bir) & ~w)) & ust) != 0) break;
+            i += 8;
+        }
+        if (i >= n) break;
         unsigned char c = p[i];
         if (c >= 0x01 && c < 0x80) {
             ++i;

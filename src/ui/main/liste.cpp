@@ -32,6 +32,12 @@ bool ListeFiltresi::gecer(const store::Kayit& kayit) const {
 
 bool ListeFiltresi::gecer(const store::CsvTablo& t, std::size_t satir,
                           const std::vector<std::string>* kucuk_hucreler) const {
+    // Without a date range the row itself need not be looked at: a row
+    // lacking the field has the empty text in kucuk_hucreler.
+    if (!bas_ && !bit_) {
+        if (anahtar_.empty()) return true;
+        if (kucuk_hucreler) return text::contains((*kucuk_hucreler)[satir], anahtar_);
+    }
     const std::size_t n = t.alan_sayisi(satir);
     std::string kucuk;
     std::string_view hucre, tarih;

@@ -32,7 +32,7 @@ class ListeFiltresi {
                   std::optional<store::Tarih> baslangic, std::optional<store::Tarih> bitis);
     bool gecer(const store::Kayit& kayit) const;
     // kucuk, when given, holds every row's searched field already folded
-    // (katla).
+    // (katla), the empty text for a row without it.
     bool gecer(const store::CsvTablo& tablo, std::size_t satir,
                const std::vector<std::string>* kucuk = nullptr) const;
 

@@ -108,13 +108,37 @@ void tabloyu_degistir(ListeBaglami b, store::Depo::TabloOkuma yeni) {
 
 }  // namespace
 
+namespace {
+
+constexpr std::uint32_t SATIR_YOK = static_cast<std::uint32_t>(-1);
+
+// The number in an item's name; nothing for a name the list did not give.
+std::optional<std::uint32_t> oge_numarasi(Tcl_Obj* item) {
+    int n = 0;
+    const char* s = Tcl_GetStringFromObj(item, &n);
+    if (n < 2 || n > 11 || s[0] != 'k') return std::nullopt;
+    std::uint64_t v = 0;
+    for (int i = 1; i < n; ++i) {
+        if (s[i] < '0' || s[i] > '9' || (i == 1 && s[i] == '0' && n > 2)) return std::nullopt;
+        v = v * 10 + static_cast<std::uint64_t>(s[i] - '0');
+    }
+    if (v >= SATIR_YOK) return std::nullopt;
+    return static_cast<std::uint32_t>(v);
+}
+
+}  // namespace
+
 std::optional<std::size_t> ogenin_satiri(ListeOnbellegi& c, const tk::Obj& item) {
-    if (c.ogenin_satiri.empty())
+    if (c.ogenin_satiri.empty()) {
+        c.ogenin_satiri.assign(c.sonraki_oge, SATIR_YOK);
         for (std::size_t r = 0; r < c.ogeler.size(); ++r)
-            if (c.ogeler[r].get()) c.ogenin_satiri.emplace(c.ogeler[r].text(), r);
-    auto it = c.ogenin_satiri.find(item.text());
-    if (it == c.ogenin_satiri.end()) return std::nullopt;
-    return it->second;
+            if (c.ogeler[r].get())
+                if (auto k = oge_numarasi(c.ogeler[r].get()); k && *k < c.sonraki_oge)
+                    c.ogenin_satiri[*k] = static_cast<std::uint32_t>(r);
+    }
+    std::optional<std::uint32_t> k = oge_numarasi(item.get());
+    if (!k || *k >= c.ogenin_satiri.size() || c.ogenin_satiri[*k] == SATIR_YOK) return std::nullopt;
+    return c.ogenin_satiri[*k];
 }
 
 Mesgul::Mesgul(tk::Interp& tcl, std::uint64_t bayt) : tcl_(tcl) {
@@ -136,16 +160,22 @@ Mesgul::~Mesgul() {
 Tcl_Obj* SatirDegerleri::alan(std::size_t i, std::string_view f) {
     // A text of several lines shows on one (the record keeps its own).
     if (tek_satir_degil(f)) return tk::obj(tek_satir(f));
-    constexpr std::size_t kisa = 24, cesit = 8;
-    if (i >= store::BASLIK.size() || f.size() > kisa) return tk::obj(f);
+    constexpr std::size_t uzun = 256, en_cok = 1 << 16, deneme = 1024;
+    if (i >= store::BASLIK.size() || f.size() > uzun) return tk::obj(f);
     if (sutunlar_.size() <= i) sutunlar_.resize(store::BASLIK.size());
     Sutun& s = sutunlar_[i];
     if (!s.acik) return tk::obj(f);
-    for (const auto& [text, o] : s.ortak)
-        if (text == f) return o.get();
+    ++s.gorulen;
+    if (auto it = s.ortak.find(f); it != s.ortak.end()) return it->second.get();
     Tcl_Obj* o = tk::obj(f);
-    s.ortak.emplace_back(std::string(f), tk::Obj(o));
-    if (s.ortak.size() > cesit) s.acik = false;
+    // A column whose texts mostly differ (identifiers, descriptions) would
+    // only pay for the lookups.
+    if (s.ortak.size() >= en_cok || (s.gorulen >= deneme && 2 * s.ortak.size() > s.gorulen)) {
+        s.acik = false;
+        s.ortak.clear();
+        return o;
+    }
+    s.ortak.emplace(std::string(f), tk::Obj(o));
     return o;
 }
 
@@ -344,19 +374,26 @@ void goster(ListeBaglami b, const ListeFiltresi& filtre, Bakis bakis) {
         if (c.bagli[r] && gecer) bagli_var = true, son_bagli = r;
     }
     const tk::Obj tree(tk::obj(b.tree)), insert(tk::obj("insert")), end(tk::obj("end")),
-        values(tk::obj("-values"));
-    Tcl_Obj* objv[] = {tree.get(), insert.get(), bos.get(), end.get(), values.get(), nullptr};
+        id(tk::obj("-id")), values(tk::obj("-values"));
+    Tcl_Obj* objv[] = {tree.get(), insert.get(), bos.get(),    end.get(),
+                       id.get(),   nullptr,      values.get(), nullptr};
+    // Every new row's values are made before the first insert, so that Tk's
+    // items lie side by side in memory: Tk walks them on every redraw and
+    // every look at the selection, and scattered items make each walk a
+    // chain of cache misses.
     SatirDegerleri degerler;
+    for (std::uint32_t r : gecen)
+        if (!c.ogeler[r].get() && !c.degerler[r].get()) c.degerler[r] = degerler(tablo, r);
     for (std::uint32_t r : gecen) {
         if (c.ogeler[r].get()) continue;
         // A new item must not land before an attached one of a later row.
         if (bagli_var && r < son_bagli) yeniden_bagla = true;
         eklendi = true;
-        tk::Obj& d = c.degerler[r];
-        if (!d.get()) d = degerler(tablo, r);
-        objv[5] = d.get();
-        tcl.call_objv(6, objv);
-        c.ogeler[r] = tk::Obj(Tcl_GetObjResult(tcl.raw()));
+        tk::Obj ad(tk::obj("k" + std::to_string(c.sonraki_oge++)));
+        objv[5] = ad.get();
+        objv[7] = c.degerler[r].get();
+        tcl.call_objv(8, objv);
+        c.ogeler[r] = std::move(ad);
         c.ogenin_satiri.clear();
         c.bagli[r] = 1;
     }

@@ -26,8 +26,12 @@ struct ListeOnbellegi {
     std::vector<std::uint8_t> bagli;  // whether the row's item is attached
     // The searched field of every row folded, by field position.
     std::unordered_map<std::size_t, std::vector<std::string>> kucuk;
-    // Row of every item, made when first asked for; emptied when items change.
-    std::unordered_map<std::string, std::size_t> ogenin_satiri;
+    // Items are named by the list itself, "k" and a number never used
+    // before, so that an item's row is found without a table of names.
+    std::uint32_t sonraki_oge = 0;
+    // Row of every item's number, made when first asked for; emptied when
+    // items change.
+    std::vector<std::uint32_t> ogenin_satiri;
 };
 
 // The table row whose item in the list is item; nothing for an item the
@@ -82,17 +86,24 @@ class Mesgul {
 // About 230,000 records: a save or a start-up then nears a second.
 inline constexpr std::uint64_t MESGUL_BAYT = 40'000'000;
 
-// Builds rows' Tcl values, all texts of each row. Columns with few distinct
-// texts (types, actions, flags) share one object per text: Tk's memory stays
-// small and its work cache-friendly. A column that shows more than a
-// handful of texts is left alone.
+// Builds rows' Tcl values, all texts of each row. A text met again in its
+// column (a student's number and name, a class, a date, a type) shares the
+// object made the first time: Tk's memory stays small and the rows are made
+// faster. A column whose texts mostly differ is soon left alone.
 class SatirDegerleri {
   public:
     tk::Obj operator()(const store::CsvTablo& tablo, std::size_t r);
 
   private:
+    struct MetinOzeti {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>()(s);
+        }
+    };
     struct Sutun {
-        std::vector<std::pair<std::string, tk::Obj>> ortak;
+        std::unordered_map<std::string, tk::Obj, MetinOzeti, std::equal_to<>> ortak;
+        std::size_t gorulen = 0;
         bool acik = true;
     };
     Tcl_Obj* alan(std::size_t i, std::string_view f);

@@ -33,8 +33,12 @@ std::size_t kirilma(std::string_view s, std::size_t i, bool& tab) {
 
 bool tek_satir_degil(std::string_view s) {
     bool tab;
-    for (std::size_t i = 0; i < s.size(); ++i)
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        // Every break and tab starts with a control byte, C2 or E2.
+        auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x20 && c != 0xC2 && c != 0xE2) continue;
         if (kirilma(s, i, tab)) return true;
+    }
     return false;
 }
 

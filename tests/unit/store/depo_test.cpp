@@ -371,6 +371,39 @@ TEST_F(Store, AppendEndsAnOpenLastRowFirst) {
     EXPECT_EQ(rows[1][2], "Veli");
 }
 
+// The row-level save writes only over the very bytes it was made from; the
+// compare runs as the file is read, so its length and every byte count.
+TEST_F(Store, ReplaceWritesOnlyOverTheBytesItWasMadeFrom) {
+    const std::string eski = store::baslik_satiri() + "a,1,,,,,,,,,\r\n";
+    const std::string yeni = store::baslik_satiri() + "a,2,,,,,,,,,\r\n";
+    struct Durum {
+        std::string dosyada;
+        store::Depo::Yazim beklenen;
+    } durumlar[] = {
+        {eski, store::Depo::Yazim::yazildi},
+        {store::baslik_satiri() + "a,3,,,,,,,,,\r\n", store::Depo::Yazim::degismis},  // same size
+        {eski + "b", store::Depo::Yazim::degismis},
+        {eski.substr(0, eski.size() - 1), store::Depo::Yazim::degismis},
+        {std::string(3 << 20, 'x'), store::Depo::Yazim::degismis},  // beyond one read
+    };
+    for (const Durum& d : durumlar) {
+        store::Depo depo = depo_at(data);
+        write_file(depo.DOSYA_ADI, d.dosyada);
+        EXPECT_EQ(depo.yerine_yaz(eski, yeni, false), d.beklenen) << d.dosyada.size();
+        EXPECT_EQ(read_file(depo.DOSYA_ADI),
+                  d.beklenen == store::Depo::Yazim::yazildi ? yeni : d.dosyada);
+    }
+    // A long file equal to the text is written over.
+    const std::string uzun = store::baslik_satiri() + std::string(3 << 20, 'y');
+    store::Depo depo = depo_at(data);
+    write_file(depo.DOSYA_ADI, uzun);
+    EXPECT_TRUE(store::dosya_ayni_mi(depo.DOSYA_ADI, uzun));
+    EXPECT_FALSE(store::dosya_ayni_mi(depo.DOSYA_ADI, uzun.substr(0, uzun.size() - 1) + "z"));
+    EXPECT_EQ(depo.yerine_yaz(uzun, yeni, false), store::Depo::Yazim::yazildi);
+    EXPECT_EQ(read_file(depo.DOSYA_ADI), yeni);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
 TEST_F(Store, UnwritableLogLeavesTheOperationAfterItsBox) {
     store::Depo d = depo_at(data);
     write_file(d.DOSYA_ADI, "\xff");
