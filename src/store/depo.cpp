@@ -520,12 +520,10 @@ bool Depo::kayit_ekle_veritabani(Kayit kayit) {
 
 bool Depo::satirlari_ekle(std::string_view satirlar) { return ekle(satirlar, Degisiklik::toplu); }
 
-bool Depo::ekle(std::string_view satirlar, Degisiklik d) {
-    Kilit kilit = kilitle();
-    dosyayi_olustur();
-    TabloOkuma t = verileri_oku_tablo();
-    if (t.basarisiz) return false;
-    std::string_view eski = t.tablo.icerik();
+namespace {
+
+// The register's text with rows appended.
+std::string eklenmis(std::string_view eski, std::string_view satirlar) {
     std::string yeni;
     if (eski.find_first_not_of("\r\n") == std::string_view::npos) {
         yeni = baslik_satiri();  // 0 bytes or blank lines only: as if missing
@@ -535,8 +533,36 @@ bool Depo::ekle(std::string_view satirlar, Degisiklik d) {
         if (eski.back() != '\n' && eski.back() != '\r') yeni += "\r\n";
     }
     yeni += satirlar;
-    kaydi_yaz(yeni, Yazma::degistir, d);
+    return yeni;
+}
+
+}  // namespace
+
+bool Depo::ekle(std::string_view satirlar, Degisiklik d) {
+    Kilit kilit = kilitle();
+    dosyayi_olustur();
+    TabloOkuma t = verileri_oku_tablo();
+    if (t.basarisiz) return false;
+    kaydi_yaz(eklenmis(t.tablo.icerik(), satirlar), Yazma::degistir, d);
     return true;
+}
+
+std::optional<Depo::TabloOkuma> Depo::satirlari_sessizce_ekle(std::string_view satirlar) {
+    Kilit kilit = kilitle();
+    TabloOkuma t;
+    try {
+        std::string eski = dosyayi_oku(DOSYA_ADI, okuma_siniri);
+        if (tablo_programi_bicimi(eski)) return std::nullopt;  // a question for the user
+        // What follows the register's text cannot mend it: the new text
+        // reads only where the old one does.
+        t.tablo = csv_tablo_coz(eklenmis(eski, satirlar));
+    } catch (const std::runtime_error&) {
+        return std::nullopt;
+    }
+    kaydi_yaz(t.tablo.icerik(), Yazma::degistir, Degisiklik::toplu);
+    if (baslik_mi(t.tablo, 0)) t.tablo.ilk_satiri_birak();
+    t.imza = dosya_imzasi(DOSYA_ADI);  // still locked: nothing came in between
+    return t;
 }
 
 void Depo::yarim_kalanlari_temizle() {

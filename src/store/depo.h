@@ -222,6 +222,11 @@ class Depo {
     // (dosyayi_olustur), one of 0 bytes or blank lines gets the header first.
     // Shows nothing else; throws DosyaHatasi.
     bool satirlari_ekle(std::string_view csv_satirlari);
+    // satirlari_ekle for a thread other than the window's: shows nothing.
+    // Where the register reads cleanly as it is, appends and answers the
+    // read of what it wrote; otherwise writes nothing and answers nothing,
+    // and satirlari_ekle then shows why. Throws DosyaHatasi.
+    std::optional<TabloOkuma> satirlari_sessizce_ekle(std::string_view csv_satirlari);
 
     // Removes temporary files that an interrupted write left beside the file.
     void yarim_kalanlari_temizle();

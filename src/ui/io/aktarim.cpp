@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <future>
+#include <optional>
 
 #include "io/disa_aktarma.h"
 #include "io/ice_aktarma.h"
@@ -26,6 +27,8 @@ tk::Obj dosya_turleri(std::initializer_list<std::pair<const char*, const char*>>
     }
     return tk::Obj(liste);
 }
+
+constexpr std::chrono::milliseconds ILERLEME_ARALIGI{100};
 
 // The progress window of an import: it appears only once the work has taken
 // ILERLEME_GECIKMESI, with the main window held busy, and shows the rows
@@ -53,6 +56,22 @@ class Ilerleme {
         do goster();
         while (sonuc.wait_for(std::chrono::milliseconds(40)) != std::future_status::ready);
         return sonuc.get();
+    }
+
+    // Work on this thread calls this now and then: the windows are drawn
+    // at most every ILERLEME_ARALIGI, with the bar moving to and fro once
+    // the rows are written.
+    void ara() {
+        const auto simdi = std::chrono::steady_clock::now();
+        if (simdi - son_ < ILERLEME_ARALIGI) return;
+        son_ = simdi;
+        if (acik_ && !liste_) {
+            liste_ = true;
+            const std::string cubuk = std::string(PENCERE) + ".cerceve.cubuk";
+            p_.tcl.call({cubuk, "configure", "-mode", "indeterminate"});
+            p_.tcl.call({cubuk, "start", 15});
+        }
+        goster();
     }
 
     // Before a box: the box stands alone over the main window.
@@ -114,15 +133,17 @@ class Ilerleme {
             }
         }
         tcl.call({f + ".yazilan", "configure", "-text", "Yazılan satır: " + std::to_string(m)});
-        if (n != BILINMIYOR) tcl.call({f + ".cubuk", "configure", "-value", static_cast<int>(m)});
+        if (n != BILINMIYOR && !liste_)
+            tcl.call({f + ".cubuk", "configure", "-value", static_cast<int>(m)});
         tcl.redraw_pending();
     }
 
     static constexpr const char* PENCERE = ".ice_aktarma_ilerleme";
     ui::AnaPencere& p_;
     std::chrono::steady_clock::time_point bas_;
-    bool acik_ = false;
+    bool acik_ = false, liste_ = false;
     std::size_t gosterilen_okunan_ = 0;
+    std::chrono::steady_clock::time_point son_{};
 };
 
 }  // namespace
@@ -181,10 +202,15 @@ void excelden_aktar(ui::AnaPencere& p) {
     } catch (const store::DosyaHatasi&) {
         return;  // its box and log line have told the user
     }
+    std::optional<store::Depo::TabloOkuma> yazilan;
     try {
-        // A register that does not read has shown its box: nothing is added.
-        // On this thread: a register that does not read shows its box here.
-        if (!p.depo.satirlari_ekle(aktarim.yeni_satirlar)) return;
+        // The append and the read of what it wrote also run beside the
+        // window. A register that would need a box or a question is left
+        // to this thread, where a register that does not read shows its
+        // box and nothing is added.
+        yazilan = ilerleme.arka_planda(
+            [&] { return p.depo.satirlari_sessizce_ekle(aktarim.yeni_satirlar); });
+        if (!yazilan && !p.depo.satirlari_ekle(aktarim.yeni_satirlar)) return;
         ilerleme.yazilan = static_cast<std::size_t>(aktarim.eklendi);
     } catch (const store::DosyaHatasi& e) {
         ilerleme.kapat();
@@ -192,7 +218,10 @@ void excelden_aktar(ui::AnaPencere& p) {
                           std::string("Kayıtlar eklenirken hata oluştu: ") + e.what());
         return;
     }
-    ui::verileri_guncelle(p);
+    if (yazilan)
+        ui::okumayla_guncelle(p, std::move(*yazilan), [&] { ilerleme.ara(); });
+    else
+        ui::verileri_guncelle(p);
     ilerleme.kapat();
     p.tcl.message_box("info", "İçe Aktarma Tamamlandı",
                       ozet_metni(aktarim.eklendi, aktarim.hatali, aktarim.tarihi_okunamayan));

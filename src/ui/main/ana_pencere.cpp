@@ -98,6 +98,12 @@ void verileri_guncelle(AnaPencere& p, std::string_view filtre_anahtar, std::stri
                    false);
 }
 
+void okumayla_guncelle(AnaPencere& p, store::Depo::TabloOkuma okuma,
+                       const std::function<void()>& ara) {
+    okumayi_goster({p.tcl, p.tree, p.depo, *p.onbellek}, std::move(okuma),
+                   ListeFiltresi({}, VARSAYILAN_ALAN, std::nullopt, std::nullopt), ara);
+}
+
 store::Kayit satir_kaydi(AnaPencere& p, const tk::Obj& item) {
     ListeOnbellegi& c = *p.onbellek;
     if (std::optional<std::size_t> r = ogenin_satiri(c, item)) {

@@ -83,6 +83,12 @@ void verileri_guncelle(AnaPencere& p, std::string_view filtre_anahtar = {},
                        std::optional<store::Tarih> baslangic_tarihi = std::nullopt,
                        std::optional<store::Tarih> bitis_tarihi = std::nullopt);
 
+// verileri_guncelle with every record, for a read of the register the
+// caller made (a good one, of the file as it is now) instead of a read of
+// its own; ara runs now and then during the work.
+void okumayla_guncelle(AnaPencere& p, store::Depo::TabloOkuma okuma,
+                       const std::function<void()>& ara);
+
 // The record a row of `tree` shows, with its texts as the file holds them:
 // the row draws them on one line (tek_satir).
 store::Kayit satir_kaydi(AnaPencere& p, const tk::Obj& item);

@@ -4,6 +4,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "text/text.h"
 #include "ui/main/tek_satir.h"
@@ -189,7 +190,8 @@ namespace {
 
 enum class Bakis { baytlar, imza, okumadan };
 
-void goster(ListeBaglami b, const ListeFiltresi& filtre, Bakis bakis);
+using Ara = std::function<void()>;
+void goster(ListeBaglami b, const ListeFiltresi& filtre, Bakis bakis, const Ara& ara = {});
 
 // The row's field at the identifier's position; a row without fields has
 // the empty text there.
@@ -325,7 +327,7 @@ SatirKaydi kayit_ekle(ListeBaglami b, const store::Kayit& yeni) {
 
 namespace {
 
-void goster(ListeBaglami b, const ListeFiltresi& filtre, Bakis bakis) {
+void goster(ListeBaglami b, const ListeFiltresi& filtre, Bakis bakis, const Ara& ara) {
     tk::Interp& tcl = b.tcl;
     ListeOnbellegi& c = b.c;
     const tk::Obj bos(Tcl_NewObj());
@@ -382,10 +384,19 @@ void goster(ListeBaglami b, const ListeFiltresi& filtre, Bakis bakis) {
     // every look at the selection, and scattered items make each walk a
     // chain of cache misses.
     SatirDegerleri degerler;
+    // Long work lets the caller keep its windows drawn.
+    std::size_t adim = 0;
+    auto ilerle = [&] {
+        if (ara && ++adim % 4096 == 0) ara();
+    };
     for (std::uint32_t r : gecen)
-        if (!c.ogeler[r].get() && !c.degerler[r].get()) c.degerler[r] = degerler(tablo, r);
+        if (!c.ogeler[r].get() && !c.degerler[r].get()) {
+            c.degerler[r] = degerler(tablo, r);
+            ilerle();
+        }
     for (std::uint32_t r : gecen) {
         if (c.ogeler[r].get()) continue;
+        ilerle();
         // A new item must not land before an attached one of a later row.
         if (bagli_var && r < son_bagli) yeniden_bagla = true;
         eklendi = true;
@@ -422,6 +433,13 @@ void goster(ListeBaglami b, const ListeFiltresi& filtre, Bakis bakis) {
 
 void listeyi_goster(ListeBaglami b, const ListeFiltresi& filtre, bool imza_yeter) {
     goster(b, filtre, imza_yeter ? Bakis::imza : Bakis::baytlar);
+}
+
+void okumayi_goster(ListeBaglami b, store::Depo::TabloOkuma yeni, const ListeFiltresi& filtre,
+                    const std::function<void()>& ara) {
+    tabloyu_degistir(b, std::move(yeni));
+    if (ara) ara();
+    goster(b, filtre, Bakis::okumadan, ara);
 }
 
 }  // namespace ui

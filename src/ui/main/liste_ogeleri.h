@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -52,6 +53,11 @@ struct ListeBaglami {
 // file is read anew; with imza_yeter an unchanged file signature is taken
 // for unchanged bytes.
 void listeyi_goster(ListeBaglami b, const ListeFiltresi& filtre, bool imza_yeter);
+// The same for a read of the register the caller made (a good one, of the
+// file as it is now); ara runs now and then while the rows are made, so
+// that the caller can keep its windows drawn.
+void okumayi_goster(ListeBaglami b, store::Depo::TabloOkuma yeni, const ListeFiltresi& filtre,
+                    const std::function<void()>& ara);
 
 // Saves of one change that write the register's whole new content once,
 // made by splicing the change into the text last read, and then show every

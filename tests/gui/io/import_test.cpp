@@ -276,6 +276,33 @@ TEST_F(Import, FailedAppendShowsItsBoxOnlyAndKeepsTheList) {
     EXPECT_FALSE(fs::exists(depo->yedek.KLASOR));  // no backup of a change that did not happen
 }
 
+// The append runs beside the window only where the register reads as it
+// is; a register changed meanwhile into one that does not read, or into a
+// spreadsheet program's form, gets its box or question on the window's
+// thread as before, and nothing is added.
+TEST_F(Import, ARegisterThatNeedsABoxIsLeftToTheWindowsThread) {
+    std::string noktali_virgul;
+    for (std::string_view b : store::BASLIK)
+        noktali_virgul += (noktali_virgul.empty() ? "" : ";") + std::string(b);
+    struct Durum {
+        std::string dosya;
+        Strings kutular;
+    } durumlar[] = {
+        {rdtest::register_text({EXISTING}) + "\xff\r\n", {"CSV Okuma Hatası"}},
+        {noktali_virgul + "\r\ne-1;5;Eski\r\n", {"Kayıt Dosyası Biçimi"}},
+    };
+    open(rdtest::register_text({EXISTING}));
+    for (const Durum& d : durumlar) {
+        rdtest::write_file(depo->DOSYA_ADI, d.dosya);
+        boxes.answers.push_back("no");  // to the question: keep the file as it is
+        import_file(fixture("openpyxl.xlsx"));
+        EXPECT_EQ(titles(), d.kutular);
+        EXPECT_EQ(register_bytes(), d.dosya);
+        boxes.shown.clear();
+        boxes.answers.clear();
+    }
+}
+
 TEST_F(Import, FailedCreationShowsTheStoresBoxAlone) {
     open(std::nullopt);
     fs::remove_all(depo->KULLANICI_BELGE);
