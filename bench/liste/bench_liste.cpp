@@ -2,13 +2,15 @@
 // How long the main window takes with a large register, side by side with
 // Tk's own cost for the same rows measured in the same run: keystrokes of
 // the keyword filter, the refresh button, the three saves, start-up, and
-// the resident memory. Needs a display. Usage: bench_liste [records]
+// the resident memory. Needs a display. Usage: bench_liste [records]; start-up
+// is also measured in fresh processes (bench_liste acilis FOLDER runs one).
 #include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -88,7 +90,53 @@ class SilentBoxes : public store::Kutular {
 
 }  // namespace
 
+// Start-up alone, in a process of its own: the toolkit, the window built
+// and filled, drawn once. Prints the CPU and wall milliseconds of the whole
+// and of the toolkit's start.
+int acilis(const fs::path& dir, const char* argv0) {
+    fs::current_path(dir);
+    std::string error;
+    std::unique_ptr<tk::Interp> tcl;
+    Sure tk_start = measure([&] { tcl = tk::Interp::start(argv0, error); });
+    if (!tcl) {
+        std::fprintf(stderr, "Tk: %s\n", error.c_str());
+        return 1;
+    }
+    SilentBoxes boxes;
+    store::Depo depo(dir, boxes);
+    ui::AnaPencere p{*tcl, depo, {}, {}};
+    Sure s = measure([&] {
+        p.kur();
+        tcl->call({"update"});
+    });
+    std::printf("%f %f %f\n", s.cpu + tk_start.cpu, s.wall + tk_start.wall, tk_start.cpu);
+    return 0;
+}
+
+// Start-ups of fresh processes on the register in dir: their times, and
+// the toolkit's start alone.
+struct Acilislar {
+    Olcum baslangic, tk;
+};
+Acilislar acilislari_olc(const char* self, const fs::path& dir, int kac) {
+    Acilislar a;
+    for (int i = 0; i < kac; ++i) {
+        std::string cmd = std::string("'") + self + "' acilis '" + dir.string() + "'";
+        FILE* f = ::popen(cmd.c_str(), "r");
+        double cpu = 0, wall = 0, tk = 0;
+        if (!f || std::fscanf(f, "%lf %lf %lf", &cpu, &wall, &tk) != 3) {
+            std::fprintf(stderr, "start-up run failed\n");
+            std::exit(1);
+        }
+        ::pclose(f);
+        a.baslangic.add({cpu, wall});
+        a.tk.add({tk, tk});
+    }
+    return a;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string_view(argv[1]) == "acilis") return acilis(argv[2], argv[0]);
     const std::size_t n = argc > 1 ? std::stoul(argv[1]) : 100000;
     const int reps = n > 300000 ? 3 : 7;
 
@@ -301,11 +349,22 @@ int main(int argc, char** argv) {
     report("save: new record", append, floor, 0.5, shown());
     Olcum start;
     start.add(startup);
-    report("start-up (first run)", start, startup_floor, 1.3, n);
+    report("start-up (this process)", start, startup_floor, 1.3, n);
     std::printf(
         "  start-up floor = Tk start %.0f + read and parse %.0f + insert of every row %.0f "
         "= %.0f ms\n",
         tk_start.cpu, parse.median().cpu, floor_insert.median().cpu, startup_floor);
+    {
+        // The same in fresh processes, one after another: one start-up alone
+        // says little on a shared machine.
+        Acilislar a = acilislari_olc(fs::read_symlink("/proc/self/exe").c_str(), dir, reps);
+        const double tazeler_floor =
+            a.tk.median().cpu + parse.median().cpu + floor_insert.median().cpu;
+        report("start-up (fresh processes)", a.baslangic, tazeler_floor, 1.3, n);
+        std::printf("  their floor: Tk start %.0f + read and parse %.0f + insert %.0f = %.0f ms\n",
+                    a.tk.median().cpu, parse.median().cpu, floor_insert.median().cpu,
+                    tazeler_floor);
+    }
     const long rss_after = rss_kb();
     std::printf(
         "resident memory: %.0f MB before Tk, %.0f MB after start-up, %.0f MB after ten saves "
