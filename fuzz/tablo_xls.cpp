@@ -6,13 +6,36 @@
 // count as a finding of this run. What reaches the program is checked here.
 #include <fcntl.h>
 #include <pthread.h>
+#include <sanitizer/allocator_interface.h>
 #include <sanitizer/common_interface_defs.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string_view>
 
 #include "ortak.h"
 
 namespace {
 
 bool in_child = false;
+// libFuzzer's limit for one allocation: its -malloc_limit_mb, else its
+// -rss_limit_mb (2048 MB unless given); 0 for none.
+std::size_t malloc_limit_mb = 2048;
+
+// FreeXL asks for what a file's dimensions claim. At libFuzzer's limit the
+// child would write an out-of-memory report and input of its own, which no
+// run of the program would meet: the child fails at once instead, and the
+// program sees a failed child as it would. Allocations of the program's own
+// keep the limit.
+void child_malloc(const volatile void*, std::size_t size) {
+    if (in_child && malloc_limit_mb && (size >> 20) >= malloc_limit_mb) _exit(1);
+}
+void child_free(const volatile void*) {}
+
+std::optional<std::size_t> flag_mb(const char* arg, std::string_view flag) {
+    if (std::string_view(arg).substr(0, flag.size()) != flag) return std::nullopt;
+    return std::strtoull(arg + flag.size(), nullptr, 10);
+}
 
 void quiet_child() {
     in_child = true;
@@ -37,7 +60,15 @@ extern "C" void __asan_on_error() {
 // recent free.
 extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    std::optional<std::size_t> rss_mb, malloc_mb;
+    for (int i = 1; i < *argc; ++i) {
+        if (auto v = flag_mb((*argv)[i], "-rss_limit_mb=")) rss_mb = v;
+        if (auto v = flag_mb((*argv)[i], "-malloc_limit_mb=")) malloc_mb = v;
+    }
+    malloc_limit_mb = malloc_mb && *malloc_mb ? *malloc_mb : rss_mb.value_or(2048);
+    // Installed before libFuzzer's hook, so called before it.
+    __sanitizer_install_malloc_and_free_hooks(child_malloc, child_free);
     pthread_atfork(nullptr, nullptr, quiet_child);
     return 0;
 }

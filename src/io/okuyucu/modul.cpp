@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "io/okuyucu/okuyucular.h"
+#include "io/okuyucu/paket.h"
 
 namespace io::okuyucu {
 namespace {
@@ -80,55 +81,6 @@ void yaz(int fd, const std::string& s) {
     }
 }
 
-void metin_ekle(std::string& out, std::string_view s) {
-    std::uint64_t n = s.size();
-    out.append(reinterpret_cast<const char*>(&n), sizeof n);
-    out.append(s);
-}
-
-std::string tablo_paketi(const Tablo& t) {
-    std::string out = "T";
-    std::uint64_t n[2] = {t.genislik(), t.satir_sayisi()};
-    out.append(reinterpret_cast<const char*>(n), sizeof n);
-    for (const auto& k : t.kolonlar) metin_ekle(out, k);
-    for (std::size_t r = 0; r < t.satir_sayisi(); ++r)
-        for (std::size_t k = 0; k < t.genislik(); ++k) {
-            Hucre h = t.hucre(r, k);
-            out += static_cast<char>(h.tur);
-            if (h.tur != Hucre::Tur::yok) metin_ekle(out, h.metin);
-        }
-    return out;
-}
-
-// The child's packet ended before a part it announced.
-struct EksikPaket {};
-
-class PaketOkuyucu {
-  public:
-    explicit PaketOkuyucu(std::string_view s) : s_(s) {}
-    std::uint64_t sayi() {
-        std::uint64_t v = 0;
-        if (s_.size() - i_ < sizeof v) throw EksikPaket{};
-        std::memcpy(&v, s_.data() + i_, sizeof v);
-        i_ += sizeof v;
-        return v;
-    }
-    std::string_view metin() {
-        std::uint64_t n = sayi();
-        if (s_.size() - i_ < n) throw EksikPaket{};
-        i_ += n;
-        return s_.substr(i_ - n, n);
-    }
-    char bayt() {
-        if (i_ >= s_.size()) throw EksikPaket{};
-        return s_[i_++];
-    }
-
-  private:
-    std::string_view s_;
-    std::size_t i_ = 1;
-};
-
 void xls_ayri_surecte(const std::string& yol, Tablo& tablo) {
     int boru[2];
     if (::pipe2(boru, O_CLOEXEC) != 0) sistem_hatasi(errno, yol);
@@ -147,9 +99,9 @@ void xls_ayri_surecte(const std::string& yol, Tablo& tablo) {
             xls_oku(yol, t);
             out = tablo_paketi(t);
         } catch (const std::bad_alloc&) {
-            out = "Hbellek yetmedi";
+            out = hata_paketi("bellek yetmedi");
         } catch (const std::exception& e) {
-            out = std::string("H") + e.what();
+            out = hata_paketi(e.what());
         }
         yaz(boru[1], out);
         ::_exit(0);  // nothing of the program's own runs in the child
@@ -169,31 +121,7 @@ void xls_ayri_surecte(const std::string& yol, Tablo& tablo) {
     }
     if (!WIFEXITED(durum) || WEXITSTATUS(durum) != 0 || gelen.empty())
         throw std::runtime_error("dosya bir .xls çalışma kitabı değil ya da ağır biçimde bozuk");
-    if (gelen[0] == 'H') throw std::runtime_error(gelen.substr(1));
-    try {
-        PaketOkuyucu p(gelen);
-        std::uint64_t genislik = p.sayi(), satirlar = p.sayi();
-        for (std::uint64_t k = 0; k < genislik; ++k) tablo.kolonlar.emplace_back(p.metin());
-        for (std::uint64_t r = 0; r < satirlar; ++r) {
-            tablo.satir_ekle();
-            for (std::size_t k = 0; k < genislik; ++k) {
-                auto tur = static_cast<Hucre::Tur>(p.bayt());
-                if (tur == Hucre::Tur::yok) continue;
-                std::string_view m = p.metin();
-                if (tur == Hucre::Tur::metin) {
-                    tablo.yazi_koy(k, m);
-                    continue;
-                }
-                // A date's text form, 2024-03-05 or 2024-03-05 10:00:00.
-                ZamanDamgasi z;
-                std::sscanf(std::string(m).c_str(), "%d-%d-%d %d:%d:%d", &z.yil, &z.ay, &z.gun,
-                            &z.saat, &z.dakika, &z.saniye);
-                tablo.tarih_koy(k, z);
-            }
-        }
-    } catch (const EksikPaket&) {
-        throw std::runtime_error(".xls çalışma kitabı okunamadı");
-    }
+    paketi_coz(gelen, tablo);
 }
 
 void basarisiz(OkumaSonucu* sonuc, const char* hata) {
