@@ -3,11 +3,13 @@
 // Tk's own cost for the same rows measured in the same run: keystrokes of
 // the keyword filter, the refresh button, the three saves, start-up, and
 // the resident memory. Needs a display. Usage: bench_liste [records]; start-up
-// is also measured in fresh processes (bench_liste acilis FOLDER runs one).
+// and its floor are also measured in fresh processes (bench_liste acilis
+// FOLDER and bench_liste zemin FOLDER run one each).
 #include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -113,30 +115,62 @@ int acilis(const fs::path& dir, const char* argv0) {
     return 0;
 }
 
-// Start-ups of fresh processes on the register in dir: their times, and
-// the toolkit's start alone.
-struct Acilislar {
-    Olcum baslangic, tk;
-};
-Acilislar acilislari_olc(const char* self, const fs::path& dir, int kac) {
-    Acilislar a;
+// The start-up floor in a process of its own, as cold as a start-up: the
+// toolkit's start, the read and parse, and Tk's insert of every row from
+// ready values into a list of the same columns (making the values is not
+// counted). Prints the CPU milliseconds of the three.
+int zemin(const fs::path& dir, const char* argv0) {
+    fs::current_path(dir);
+    std::string error;
+    std::unique_ptr<tk::Interp> tcl;
+    Sure tk_start = measure([&] { tcl = tk::Interp::start(argv0, error); });
+    if (!tcl) return 1;
+    SilentBoxes boxes;
+    store::Depo depo(dir, boxes);
+    store::Depo::TabloOkuma okuma;
+    Sure parse = measure([&] { okuma = depo.verileri_oku_tablo(); });
+    Tcl_Obj* rows = Tcl_NewListObj(0, nullptr);
+    {
+        ui::SatirDegerleri yap;
+        for (std::size_t r = 0; r < okuma.tablo.satir_sayisi(); ++r)
+            Tcl_ListObjAppendElement(nullptr, rows, yap(okuma.tablo, r).get());
+    }
+    tcl->call({"set", "::bench_rows", tk::Obj(rows)});
+    store::Kayit columns(store::BASLIK.begin(), store::BASLIK.end());
+    tcl->call(
+        {"ttk::treeview", ".t", "-columns", tk::Obj(tk::list_obj(columns)), "-show", "headings"});
+    tcl->call({"pack", ".t", "-fill", "both", "-expand", 1});
+    tcl->call({"update"});
+    const tk::Obj ins(tk::list_obj({"t", "foreach r $::bench_rows {$t insert {} end -values $r}"}));
+    Sure insert = measure([&] {
+        tcl->call({"apply", ins, ".t"});
+        tcl->call({"update", "idletasks"});
+    });
+    std::printf("%f %f %f\n", tk_start.cpu, parse.cpu, insert.cpu);
+    return 0;
+}
+
+// Runs `self kip dir` kac times, each printing three numbers.
+std::vector<std::array<double, 3>> sureclerde(const char* self, const char* kip,
+                                              const fs::path& dir, int kac) {
+    std::vector<std::array<double, 3>> out;
     for (int i = 0; i < kac; ++i) {
-        std::string cmd = std::string("'") + self + "' acilis '" + dir.string() + "'";
+        std::string cmd = std::string("'") + self + "' " + kip + " '" + dir.string() + "'";
         FILE* f = ::popen(cmd.c_str(), "r");
-        double cpu = 0, wall = 0, tk = 0;
-        if (!f || std::fscanf(f, "%lf %lf %lf", &cpu, &wall, &tk) != 3) {
-            std::fprintf(stderr, "start-up run failed\n");
+        std::array<double, 3> v{};
+        if (!f || std::fscanf(f, "%lf %lf %lf", &v[0], &v[1], &v[2]) != 3) {
+            std::fprintf(stderr, "%s run failed\n", kip);
             std::exit(1);
         }
         ::pclose(f);
-        a.baslangic.add({cpu, wall});
-        a.tk.add({tk, tk});
+        out.push_back(v);
     }
-    return a;
+    return out;
 }
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string_view(argv[1]) == "acilis") return acilis(argv[2], argv[0]);
+    if (argc == 3 && std::string_view(argv[1]) == "zemin") return zemin(argv[2], argv[0]);
     const std::size_t n = argc > 1 ? std::stoul(argv[1]) : 100000;
     const int reps = n > 300000 ? 3 : 7;
 
@@ -357,13 +391,25 @@ int main(int argc, char** argv) {
     {
         // The same in fresh processes, one after another: one start-up alone
         // says little on a shared machine.
-        Acilislar a = acilislari_olc(fs::read_symlink("/proc/self/exe").c_str(), dir, reps);
+        const std::string self = fs::read_symlink("/proc/self/exe").string();
+        Olcum baslangic, tk, zemin_tk, zemin_parse, zemin_insert;
+        for (const auto& v : sureclerde(self.c_str(), "acilis", dir, reps))
+            baslangic.add({v[0], v[1]}), tk.add({v[2], v[2]});
+        for (const auto& v : sureclerde(self.c_str(), "zemin", dir, reps))
+            zemin_tk.add({v[0], v[0]}), zemin_parse.add({v[1], v[1]}),
+                zemin_insert.add({v[2], v[2]});
         const double tazeler_floor =
-            a.tk.median().cpu + parse.median().cpu + floor_insert.median().cpu;
-        report("start-up (fresh processes)", a.baslangic, tazeler_floor, 1.3, n);
+            tk.median().cpu + parse.median().cpu + floor_insert.median().cpu;
+        report("start-up (fresh processes)", baslangic, tazeler_floor, 1.3, n);
         std::printf("  their floor: Tk start %.0f + read and parse %.0f + insert %.0f = %.0f ms\n",
-                    a.tk.median().cpu, parse.median().cpu, floor_insert.median().cpu,
-                    tazeler_floor);
+                    tk.median().cpu, parse.median().cpu, floor_insert.median().cpu, tazeler_floor);
+        const double soguk =
+            zemin_tk.median().cpu + zemin_parse.median().cpu + zemin_insert.median().cpu;
+        std::printf(
+            "  the floor as cold as a start-up, in fresh processes: Tk start %.0f + read and "
+            "parse %.0f + insert %.0f = %.0f ms; start-up / that = %.2f\n",
+            zemin_tk.median().cpu, zemin_parse.median().cpu, zemin_insert.median().cpu, soguk,
+            baslangic.median().cpu / soguk);
     }
     const long rss_after = rss_kb();
     std::printf(
