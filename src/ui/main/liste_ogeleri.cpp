@@ -48,7 +48,8 @@ std::uint64_t satir_ozeti(const store::CsvTablo& t, std::size_t r) {
 // while they are equal, and in between each new row with the first equal
 // old row after the last match, so that rows added, removed or changed
 // anywhere leave every other row's item alone.
-void tabloyu_degistir(ListeBaglami b, store::Depo::TabloOkuma yeni) {
+void tabloyu_degistir(ListeBaglami b, store::Depo::TabloOkuma yeni,
+                      const std::function<void()>& ara = {}) {
     ListeOnbellegi& c = b.c;
     const store::CsvTablo &eski = c.okuma.tablo, &t = yeni.tablo;
     const std::size_t ne = eski.satir_sayisi(), ny = t.satir_sayisi();
@@ -56,7 +57,10 @@ void tabloyu_degistir(ListeBaglami b, store::Depo::TabloOkuma yeni) {
     constexpr std::size_t yok = static_cast<std::size_t>(-1);
     std::vector<std::size_t> kaynak(ny, yok);
     std::size_t bas = 0;
-    while (bas < ne && bas < ny && t.ayni_satir(bas, eski, bas)) kaynak[bas] = bas, ++bas;
+    while (bas < ne && bas < ny && t.ayni_satir(bas, eski, bas)) {
+        kaynak[bas] = bas, ++bas;
+        if (ara && bas % 65536 == 0) ara();
+    }
     std::size_t son = 0;
     while (bas + son < ne && bas + son < ny && t.ayni_satir(ny - 1 - son, eski, ne - 1 - son))
         kaynak[ny - 1 - son] = ne - 1 - son, ++son;
@@ -437,7 +441,7 @@ void listeyi_goster(ListeBaglami b, const ListeFiltresi& filtre, bool imza_yeter
 
 void okumayi_goster(ListeBaglami b, store::Depo::TabloOkuma yeni, const ListeFiltresi& filtre,
                     const std::function<void()>& ara) {
-    tabloyu_degistir(b, std::move(yeni));
+    tabloyu_degistir(b, std::move(yeni), ara);
     if (ara) ara();
     goster(b, filtre, Bakis::okumadan, ara);
 }
