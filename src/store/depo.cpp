@@ -354,6 +354,30 @@ Depo::TabloOkuma Depo::verileri_oku_tablo() {
     return verileri_oku_degistiyse(hic);
 }
 
+namespace {
+
+// The register's text parsed, without its header row.
+CsvTablo kayit_tablosu(std::string icerik) {
+    CsvTablo t = csv_tablo_coz(std::move(icerik));
+    if (baslik_mi(t, 0)) t.ilk_satiri_birak();
+    return t;
+}
+
+}  // namespace
+
+std::optional<Depo::TabloOkuma> Depo::sessizce_oku() const {
+    TabloOkuma t;
+    try {
+        t.imza = dosya_imzasi(DOSYA_ADI);
+        std::string icerik = dosyayi_oku(DOSYA_ADI, okuma_siniri);
+        if (tablo_programi_bicimi(icerik)) return std::nullopt;  // a question for the user
+        t.tablo = kayit_tablosu(std::move(icerik));
+    } catch (const std::runtime_error&) {
+        return std::nullopt;
+    }
+    return t;
+}
+
 Depo::TabloOkuma Depo::verileri_oku_degistiyse(TabloOkuma& onceki, bool imza_yeter,
                                                const std::function<void()>& hata_oncesi) {
     TabloOkuma t;
@@ -382,8 +406,7 @@ Depo::TabloOkuma Depo::verileri_oku_degistiyse(TabloOkuma& onceki, bool imza_yet
             icerik = dosyayi_oku(DOSYA_ADI, okuma_siniri);
             imza = dosya_imzasi(DOSYA_ADI);
         }
-        t.tablo = csv_tablo_coz(std::move(icerik));
-        if (baslik_mi(t.tablo, 0)) t.tablo.ilk_satiri_birak();
+        t.tablo = kayit_tablosu(std::move(icerik));
         t.imza = imza;
     } catch (const std::runtime_error& e) {
         t = TabloOkuma();

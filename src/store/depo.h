@@ -222,6 +222,10 @@ class Depo {
     // (dosyayi_olustur), one of 0 bytes or blank lines gets the header first.
     // Shows nothing else; throws DosyaHatasi.
     bool satirlari_ekle(std::string_view csv_satirlari);
+    // verileri_oku_tablo for a thread other than the window's: shows
+    // nothing. Nothing where the register is missing or the read would
+    // show a box or ask a question; verileri_oku_tablo then does.
+    std::optional<TabloOkuma> sessizce_oku() const;
     // satirlari_ekle for a thread other than the window's: shows nothing.
     // Where the register reads cleanly as it is, appends and answers the
     // read of what it wrote; otherwise writes nothing and answers nothing,

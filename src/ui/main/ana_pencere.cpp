@@ -2,6 +2,8 @@
 #include "ui/main/ana_pencere.h"
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 
 #include "text/text.h"
 #include "ui/main/liste.h"
@@ -208,7 +210,30 @@ void AnaPencere::kur() {
     std::error_code ec;
     std::uintmax_t bayt = std::filesystem::file_size(depo.DOSYA_ADI, ec);
     Mesgul mesgul(tcl, ec ? 0 : bayt);
-    verileri_guncelle(*this, {}, tcl.call({arama_alani_combo, "get"}));
+    if (!mesgul.etkin()) {
+        verileri_guncelle(*this, {}, tcl.call({arama_alani_combo, "get"}));
+        return;
+    }
+    // A register this large takes seconds to show: the file is read beside
+    // the window, which is drawn again now and then meanwhile, and the list
+    // joins it once full, since each of its redraws walks every row.
+    tcl.call({"pack", "forget", tree});
+    auto son = std::chrono::steady_clock::now();
+    auto ara = [this, &son] {
+        const auto simdi = std::chrono::steady_clock::now();
+        if (simdi - son < std::chrono::milliseconds(200)) return;
+        son = simdi;
+        tcl.redraw_pending();
+    };
+    auto okuma = std::async(std::launch::async, [this] { return depo.sessizce_oku(); });
+    while (okuma.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
+        tcl.redraw_pending();
+    if (std::optional<store::Depo::TabloOkuma> o = okuma.get())
+        okumayla_guncelle(*this, std::move(*o), ara);
+    else  // a register that needs a box or a question: the window's own read
+        listeyi_goster({tcl, tree, depo, *onbellek},
+                       ListeFiltresi({}, VARSAYILAN_ALAN, std::nullopt, std::nullopt), false, ara);
+    tcl.call({"pack", tree, "-fill", "both", "-expand", 1});
 }
 
 void ana_uygulama(AnaPencere& p) {

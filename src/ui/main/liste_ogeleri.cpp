@@ -435,8 +435,9 @@ void goster(ListeBaglami b, const ListeFiltresi& filtre, Bakis bakis, const Ara&
 
 }  // namespace
 
-void listeyi_goster(ListeBaglami b, const ListeFiltresi& filtre, bool imza_yeter) {
-    goster(b, filtre, imza_yeter ? Bakis::imza : Bakis::baytlar);
+void listeyi_goster(ListeBaglami b, const ListeFiltresi& filtre, bool imza_yeter,
+                    const std::function<void()>& ara) {
+    goster(b, filtre, imza_yeter ? Bakis::imza : Bakis::baytlar, ara);
 }
 
 void okumayi_goster(ListeBaglami b, store::Depo::TabloOkuma yeni, const ListeFiltresi& filtre,

@@ -52,7 +52,9 @@ struct ListeBaglami {
 // what deleting every row and inserting those that pass would show. The
 // file is read anew; with imza_yeter an unchanged file signature is taken
 // for unchanged bytes.
-void listeyi_goster(ListeBaglami b, const ListeFiltresi& filtre, bool imza_yeter);
+// ara, when given, runs now and then while the rows are made.
+void listeyi_goster(ListeBaglami b, const ListeFiltresi& filtre, bool imza_yeter,
+                    const std::function<void()>& ara = {});
 // The same for a read of the register the caller made (a good one, of the
 // file as it is now); ara runs now and then while the rows are made, so
 // that the caller can keep its windows drawn.
@@ -84,13 +86,16 @@ class Mesgul {
     ~Mesgul();
     Mesgul(const Mesgul&) = delete;
     Mesgul& operator=(const Mesgul&) = delete;
+    // Whether the work was large enough for the busy cursor.
+    bool etkin() const { return !pencereler_.empty(); }
 
   private:
     tk::Interp& tcl_;
     std::vector<std::string> pencereler_;
 };
-// About 230,000 records: a save or a start-up then nears a second.
-inline constexpr std::uint64_t MESGUL_BAYT = 40'000'000;
+// About 230,000 records: a save or a start-up then nears a second. Tests
+// lower it.
+inline std::uint64_t MESGUL_BAYT = 40'000'000;
 
 // Builds rows' Tcl values, all texts of each row. A text met again in its
 // column (a student's number and name, a class, a date, a type) shares the

@@ -315,6 +315,40 @@ TEST_F(MainWindow, BusyCursorOnlyForALargeRegister) {
     EXPECT_EQ(t.call({"tk", "busy", "current"}), "");
 }
 
+// A register large enough for the busy cursor is read beside the window at
+// start, and shows what a small one shows; one whose read needs a box gets
+// it from the window's own read.
+class LargeRegister : public MainWindowTest {
+  protected:
+    LargeRegister() : esik(ui::MESGUL_BAYT) { ui::MESGUL_BAYT = 0; }
+    ~LargeRegister() override { ui::MESGUL_BAYT = esik; }
+    void packed_again_and_free() {
+        tk::Interp& t = tcl();
+        EXPECT_EQ(t.items(t.call_obj({"pack", "slaves", ".liste"})),
+                  (Rows{".liste.kaydirma", pencere->tree}));
+        EXPECT_EQ(t.call({"tk", "busy", "current"}), "");
+    }
+    std::uint64_t esik;
+};
+
+TEST_F(LargeRegister, ShowsEveryRecordAsASmallOneDoes) {
+    open_with(register_text(kayitlar));
+    EXPECT_EQ(shown_records(), kayitlar);
+    EXPECT_TRUE(boxes.shown.empty());
+    packed_again_and_free();
+    // The read it made is the list's: an unchanged file is not read again.
+    key(pencere->arama_entry, "a");
+    EXPECT_EQ(column(0), (Rows{"1", "2", "3"}));
+}
+
+TEST_F(LargeRegister, OneThatDoesNotReadShowsTheBox) {
+    open_with(std::string("ID,Adı\r\n1,\xd6\xf0renci\r\n"));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, "CSV Okuma Hatası");
+    EXPECT_TRUE(shown_rows().empty());
+    packed_again_and_free();
+}
+
 TEST_F(MainWindow, NoRowIsSelectedAfterARefresh) {
     open_with(register_text(kayitlar));
     tk::Interp& t = tcl();
