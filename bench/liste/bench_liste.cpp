@@ -92,18 +92,25 @@ class SilentBoxes : public store::Kutular {
 
 }  // namespace
 
+// The toolkit started, timed; exits with its failure.
+std::unique_ptr<tk::Interp> tk_baslat(const char* argv0, Sure& sure) {
+    std::string error;
+    std::unique_ptr<tk::Interp> tcl;
+    sure = measure([&] { tcl = tk::Interp::start(argv0, error); });
+    if (!tcl) {
+        std::fprintf(stderr, "Tk: %s\n", error.c_str());
+        std::exit(1);
+    }
+    return tcl;
+}
+
 // Start-up alone, in a process of its own: the toolkit, the window built
 // and filled, drawn once. Prints the CPU and wall milliseconds of the whole
 // and of the toolkit's start.
 int acilis(const fs::path& dir, const char* argv0) {
     fs::current_path(dir);
-    std::string error;
-    std::unique_ptr<tk::Interp> tcl;
-    Sure tk_start = measure([&] { tcl = tk::Interp::start(argv0, error); });
-    if (!tcl) {
-        std::fprintf(stderr, "Tk: %s\n", error.c_str());
-        return 1;
-    }
+    Sure tk_start;
+    std::unique_ptr<tk::Interp> tcl = tk_baslat(argv0, tk_start);
     SilentBoxes boxes;
     store::Depo depo(dir, boxes);
     ui::AnaPencere p{*tcl, depo, {}, {}};
@@ -121,10 +128,8 @@ int acilis(const fs::path& dir, const char* argv0) {
 // counted). Prints the CPU milliseconds of the three.
 int zemin(const fs::path& dir, const char* argv0) {
     fs::current_path(dir);
-    std::string error;
-    std::unique_ptr<tk::Interp> tcl;
-    Sure tk_start = measure([&] { tcl = tk::Interp::start(argv0, error); });
-    if (!tcl) return 1;
+    Sure tk_start;
+    std::unique_ptr<tk::Interp> tcl = tk_baslat(argv0, tk_start);
     SilentBoxes boxes;
     store::Depo depo(dir, boxes);
     store::Depo::TabloOkuma okuma;
@@ -188,13 +193,8 @@ int main(int argc, char** argv) {
     const long rss_before = rss_kb();
 
     // Start-up: the toolkit, the window built and filled, drawn once.
-    std::string error;
-    std::unique_ptr<tk::Interp> tcl;
-    Sure tk_start = measure([&] { tcl = tk::Interp::start(argv[0], error); });
-    if (!tcl) {
-        std::fprintf(stderr, "Tk: %s\n", error.c_str());
-        return 1;
-    }
+    Sure tk_start;
+    std::unique_ptr<tk::Interp> tcl = tk_baslat(argv[0], tk_start);
     SilentBoxes boxes;
     store::Depo depo(dir, boxes);
     ui::AnaPencere p{*tcl, depo, {}, {}};
