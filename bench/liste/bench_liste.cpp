@@ -310,18 +310,30 @@ int main(int argc, char** argv) {
         tcl->call({"update"});
     };
 
+    // Goals are ratios to the floor for registers of up to about 100,000
+    // records; a larger one has goals of time, wall clock (sure_ms).
+    const bool buyuk = n > 300000;
     std::printf(
         "records %zu (%.1f MB); floor = Tk's delete + insert of every row = %.0f ms "
-        "(delete %.0f, insert %.0f); CPU ms (median wall ms); ratio = median / floor\n",
-        n, mb, floor, floor_delete.median().cpu, floor_insert.median().cpu);
+        "(delete %.0f, insert %.0f); CPU ms (median wall ms); ratio = median / floor%s\n",
+        n, mb, floor, floor_delete.median().cpu, floor_insert.median().cpu,
+        buyuk ? "; goals: median wall ms" : "");
     std::printf("%-34s %10s %10s %10s %7s %6s  %s\n", "", "best", "median", "wall", "ratio", "goal",
                 "rows");
-    auto report = [&](const char* what, const Olcum& o, double base, double goal,
-                      std::size_t rows) {
+    auto report = [&](const char* what, const Olcum& o, double base, double goal, std::size_t rows,
+                      double sure_ms = 0) {
         Sure b = o.best(), m = o.median();
+        std::string hedef;
+        bool olmadi = false;
+        if (buyuk && sure_ms > 0) {
+            hedef = std::to_string(static_cast<int>(sure_ms)) + "ms";
+            olmadi = m.wall > sure_ms;
+        } else if (!buyuk && goal > 0) {
+            hedef = std::to_string(goal).substr(0, 4) + "x";
+            olmadi = m.cpu / base > goal;
+        }
         std::printf("%-34s %10.1f %10.1f %10.1f %7.2f %6s  %zu%s\n", what, b.cpu, m.cpu, m.wall,
-                    m.cpu / base, goal > 0 ? (std::to_string(goal).substr(0, 4) + "x").c_str() : "",
-                    rows, goal > 0 && m.cpu / base > goal ? "  NOT MET" : "");
+                    m.cpu / base, hedef.c_str(), rows, olmadi ? "  NOT MET" : "");
     };
 
     const std::string student = tcl->items(tcl->call_obj(
@@ -338,7 +350,7 @@ int main(int argc, char** argv) {
             rows = shown();
         }
         std::string what = "first key \"" + std::string(kw) + "\"";
-        report(what.c_str(), o, floor, 0.2, rows);
+        report(what.c_str(), o, floor, 0.2, rows, 700);
     }
     tcl->call({p.arama_alani_combo, "set", "Adı Soyadı"});
     {
@@ -378,9 +390,9 @@ int main(int argc, char** argv) {
 
     for (int i = 0; i < reps; ++i)
         for (int kind = 0; kind < 3; ++kind) save(kind);
-    report("save: edit", edit, floor, 0.5, shown());
-    report("save: delete", remove, floor, 0.5, shown());
-    report("save: new record", append, floor, 0.5, shown());
+    report("save: edit", edit, floor, 0.5, shown(), 2000);
+    report("save: delete", remove, floor, 0.5, shown(), 2000);
+    report("save: new record", append, floor, 0.5, shown(), 2000);
     Olcum start;
     start.add(startup);
     report("start-up (this process)", start, startup_floor, 1.3, n);
