@@ -578,12 +578,11 @@ std::optional<Depo::TabloOkuma> Depo::satirlari_sessizce_ekle(std::string_view s
         if (tablo_programi_bicimi(eski)) return std::nullopt;  // a question for the user
         // What follows the register's text cannot mend it: the new text
         // reads only where the old one does.
-        t.tablo = csv_tablo_coz(eklenmis(eski, satirlar));
+        t.tablo = kayit_tablosu(eklenmis(eski, satirlar));
     } catch (const std::runtime_error&) {
         return std::nullopt;
     }
     kaydi_yaz(t.tablo.icerik(), Yazma::degistir, Degisiklik::toplu);
-    if (baslik_mi(t.tablo, 0)) t.tablo.ilk_satiri_birak();
     t.imza = dosya_imzasi(DOSYA_ADI);  // still locked: nothing came in between
     return t;
 }

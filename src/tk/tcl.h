@@ -9,7 +9,9 @@
 
 #include <tcl.h>
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
@@ -139,5 +141,16 @@ class Interp {
     bool reporting_ = false;
     std::unordered_map<std::string, std::vector<std::string>> owned_;
 };
+
+// Runs work, which must not touch Tcl, on a thread of its own, and on this
+// thread each_turn at once and then every interval until work is done;
+// work's result, or what it threw.
+template <class Work, class Turn>
+auto run_beside(Work&& work, Turn&& each_turn, std::chrono::milliseconds interval) {
+    auto result = std::async(std::launch::async, std::forward<Work>(work));
+    do each_turn();
+    while (result.wait_for(interval) != std::future_status::ready);
+    return result.get();
+}
 
 }  // namespace tk

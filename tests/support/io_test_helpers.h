@@ -3,6 +3,8 @@
 // folder, where the spreadsheet reader module lies beside the program.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 
@@ -22,5 +24,17 @@ inline fs::path module_folder() {
 }
 
 inline void use_built_module() { io::okuyucu_klasorleri_ayarla({module_folder()}); }
+
+// A test that reads through the module built beside the program.
+class BuiltModuleTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        use_built_module();
+        io::OkuyucuModulu m = io::tablo_okuyucu();
+        modul = m.arayuz;
+        ASSERT_NE(modul, nullptr) << m.neden;
+    }
+    const io::ModulArayuzu* modul = nullptr;
+};
 
 }  // namespace iotest

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <future>
 #include <optional>
 
 #include "io/disa_aktarma.h"
@@ -28,8 +27,6 @@ tk::Obj dosya_turleri(std::initializer_list<std::pair<const char*, const char*>>
     return tk::Obj(liste);
 }
 
-constexpr std::chrono::milliseconds ILERLEME_ARALIGI{100};
-
 // The progress window of an import: it appears only once the work has taken
 // ILERLEME_GECIKMESI, with the main window held busy, and shows the rows
 // read and the rows written. Its window manager's close does nothing.
@@ -52,19 +49,13 @@ class Ilerleme {
     // is done; its result, or what it threw.
     template <class F>
     auto arka_planda(F&& is) {
-        auto sonuc = std::async(std::launch::async, std::forward<F>(is));
-        do goster();
-        while (sonuc.wait_for(std::chrono::milliseconds(40)) != std::future_status::ready);
-        return sonuc.get();
+        return tk::run_beside(
+            std::forward<F>(is), [this] { goster(); }, std::chrono::milliseconds(40));
     }
 
-    // Work on this thread calls this now and then: the windows are drawn
-    // at most every ILERLEME_ARALIGI, with the bar moving to and fro once
-    // the rows are written.
+    // Work on this thread calls this now and then: the windows are drawn,
+    // with the bar moving to and fro once the rows are written.
     void ara() {
-        const auto simdi = std::chrono::steady_clock::now();
-        if (simdi - son_ < ILERLEME_ARALIGI) return;
-        son_ = simdi;
         if (acik_ && !liste_) {
             liste_ = true;
             const std::string cubuk = std::string(PENCERE) + ".cerceve.cubuk";
@@ -143,7 +134,6 @@ class Ilerleme {
     std::chrono::steady_clock::time_point bas_;
     bool acik_ = false, liste_ = false;
     std::size_t gosterilen_okunan_ = 0;
-    std::chrono::steady_clock::time_point son_{};
 };
 
 }  // namespace

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <future>
 
 #include "text/text.h"
 #include "ui/main/liste.h"
@@ -102,8 +101,8 @@ void verileri_guncelle(AnaPencere& p, std::string_view filtre_anahtar, std::stri
 
 void okumayla_guncelle(AnaPencere& p, store::Depo::TabloOkuma okuma,
                        const std::function<void()>& ara) {
-    okumayi_goster({p.tcl, p.tree, p.depo, *p.onbellek}, std::move(okuma),
-                   ListeFiltresi({}, VARSAYILAN_ALAN, std::nullopt, std::nullopt), ara);
+    okumayi_goster({p.tcl, p.tree, p.depo, *p.onbellek}, std::move(okuma), ListeFiltresi::hepsi(),
+                   ara);
 }
 
 store::Kayit satir_kaydi(AnaPencere& p, const tk::Obj& item) {
@@ -203,7 +202,8 @@ void AnaPencere::kur() {
               tk::Obj(list_of({tree, "yview"}))});
     tcl.call({tree, "configure", "-yscrollcommand", tk::Obj(list_of({".liste.kaydirma", "set"}))});
     tcl.call({"pack", ".liste.kaydirma", "-side", "right", "-fill", "y"});
-    tcl.call({"pack", tree, "-fill", "both", "-expand", 1});
+    auto listeyi_yerlestir = [this] { tcl.call({"pack", tree, "-fill", "both", "-expand", 1}); };
+    listeyi_yerlestir();
 
     fit_width(*this);
     tcl.call({"wm", "deiconify", root});
@@ -218,22 +218,14 @@ void AnaPencere::kur() {
     // the window, which is drawn again now and then meanwhile, and the list
     // joins it once full, since each of its redraws walks every row.
     tcl.call({"pack", "forget", tree});
-    auto son = std::chrono::steady_clock::now();
-    auto ara = [this, &son] {
-        const auto simdi = std::chrono::steady_clock::now();
-        if (simdi - son < std::chrono::milliseconds(200)) return;
-        son = simdi;
-        tcl.redraw_pending();
-    };
-    auto okuma = std::async(std::launch::async, [this] { return depo.sessizce_oku(); });
-    while (okuma.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
-        tcl.redraw_pending();
-    if (std::optional<store::Depo::TabloOkuma> o = okuma.get())
-        okumayla_guncelle(*this, std::move(*o), ara);
+    auto ciz = [this] { tcl.redraw_pending(); };
+    std::optional<store::Depo::TabloOkuma> okuma =
+        tk::run_beside([this] { return depo.sessizce_oku(); }, ciz, std::chrono::milliseconds(100));
+    if (okuma)
+        okumayla_guncelle(*this, std::move(*okuma), ciz);
     else  // a register that needs a box or a question: the window's own read
-        listeyi_goster({tcl, tree, depo, *onbellek},
-                       ListeFiltresi({}, VARSAYILAN_ALAN, std::nullopt, std::nullopt), false, ara);
-    tcl.call({"pack", tree, "-fill", "both", "-expand", 1});
+        listeyi_goster({tcl, tree, depo, *onbellek}, ListeFiltresi::hepsi(), false, ciz);
+    listeyi_yerlestir();
 }
 
 void ana_uygulama(AnaPencere& p) {

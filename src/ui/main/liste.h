@@ -30,6 +30,10 @@ class ListeFiltresi {
   public:
     ListeFiltresi(std::string_view filtre_anahtar, std::string_view arama_alani,
                   std::optional<store::Tarih> baslangic, std::optional<store::Tarih> bitis);
+    // Every record, the search field the default one.
+    static ListeFiltresi hepsi() {
+        return ListeFiltresi({}, VARSAYILAN_ALAN, std::nullopt, std::nullopt);
+    }
     bool gecer(const store::Kayit& kayit) const;
     // kucuk, when given, holds every row's searched field already folded
     // (katla), the empty text for a row without it.

@@ -4,6 +4,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 
 #include "text/text.h"
@@ -33,6 +34,47 @@ std::string kucuk_alan(const store::CsvTablo& t, std::size_t r, std::size_t inde
     return index < t.alan_sayisi(r) ? ListeFiltresi::katla(t.alan(r, index)) : std::string();
 }
 
+// No old row: the row is new.
+constexpr std::size_t YOK = static_cast<std::size_t>(-1);
+
+// The folded fields follow the rows to a new table: a row kept takes its
+// own along (kaynak: its old row, or YOK), a new one is folded now.
+void kucukleri_tasi(ListeOnbellegi& c, const store::CsvTablo& t,
+                    const std::vector<std::size_t>& kaynak) {
+    for (auto& [index, eski_kucuk] : c.kucuk) {
+        std::vector<std::string> k(kaynak.size());
+        for (std::size_t r = 0; r < kaynak.size(); ++r)
+            k[r] = kaynak[r] != YOK ? std::move(eski_kucuk[kaynak[r]]) : kucuk_alan(t, r, index);
+        eski_kucuk = std::move(k);
+    }
+}
+
+// Deletes the items in the Tcl list silinecek, if any.
+void ogeleri_sil(ListeBaglami b, const tk::Obj& silinecek) {
+    int kac = 0;
+    Tcl_ListObjLength(nullptr, silinecek.get(), &kac);
+    if (kac > 0) b.tcl.call({b.tree, "delete", silinecek});
+}
+
+// Calls ara, from work that asks for it at every row, at most every tenth
+// of a second.
+class Seyrek {
+  public:
+    explicit Seyrek(std::function<void()> ara) : ara_(std::move(ara)) {}
+    void operator()() {
+        if (!ara_ || ++adim_ % 4096 != 0) return;
+        const auto simdi = std::chrono::steady_clock::now();
+        if (simdi - son_ < std::chrono::milliseconds(100)) return;
+        son_ = simdi;
+        ara_();
+    }
+
+  private:
+    std::function<void()> ara_;
+    std::size_t adim_ = 0;
+    std::chrono::steady_clock::time_point son_ = std::chrono::steady_clock::now();
+};
+
 std::uint64_t satir_ozeti(const store::CsvTablo& t, std::size_t r) {
     std::uint64_t h = 1469598103934665603ull ^ t.alan_sayisi(r);
     for (std::size_t i = 0; i < t.alan_sayisi(r); ++i) {
@@ -48,18 +90,15 @@ std::uint64_t satir_ozeti(const store::CsvTablo& t, std::size_t r) {
 // while they are equal, and in between each new row with the first equal
 // old row after the last match, so that rows added, removed or changed
 // anywhere leave every other row's item alone.
-void tabloyu_degistir(ListeBaglami b, store::Depo::TabloOkuma yeni,
-                      const std::function<void()>& ara = {}) {
+void tabloyu_degistir(ListeBaglami b, store::Depo::TabloOkuma yeni, Seyrek& ilerle) {
     ListeOnbellegi& c = b.c;
     const store::CsvTablo &eski = c.okuma.tablo, &t = yeni.tablo;
     const std::size_t ne = eski.satir_sayisi(), ny = t.satir_sayisi();
-    // Old row of every new row, or yok.
-    constexpr std::size_t yok = static_cast<std::size_t>(-1);
-    std::vector<std::size_t> kaynak(ny, yok);
+    std::vector<std::size_t> kaynak(ny, YOK);  // old row of every new row
     std::size_t bas = 0;
     while (bas < ne && bas < ny && t.ayni_satir(bas, eski, bas)) {
         kaynak[bas] = bas, ++bas;
-        if (ara && bas % 65536 == 0) ara();
+        ilerle();
     }
     std::size_t son = 0;
     while (bas + son < ne && bas + son < ny && t.ayni_satir(ny - 1 - son, eski, ne - 1 - son))
@@ -89,31 +128,19 @@ void tabloyu_degistir(ListeBaglami b, store::Depo::TabloOkuma yeni,
     std::vector<tk::Obj> degerler(ny), ogeler(ny);
     std::vector<std::uint8_t> bagli(ny, 0);
     for (std::size_t r = 0; r < ny; ++r)
-        if (kaynak[r] != yok) {
+        if (kaynak[r] != YOK) {
             degerler[r] = std::move(c.degerler[kaynak[r]]);
             ogeler[r] = std::move(c.ogeler[kaynak[r]]);
             bagli[r] = c.bagli[kaynak[r]];
         }
-    for (auto& [index, eski_kucuk] : c.kucuk) {
-        std::vector<std::string> k(ny);
-        for (std::size_t r = 0; r < ny; ++r)
-            k[r] = kaynak[r] != yok ? std::move(eski_kucuk[kaynak[r]]) : kucuk_alan(t, r, index);
-        eski_kucuk = std::move(k);
-    }
-    Tcl_Obj* silinecek = Tcl_NewListObj(0, nullptr);
-    tk::Obj silinecek_ref(silinecek);
+    kucukleri_tasi(c, t, kaynak);
+    const tk::Obj silinecek(Tcl_NewListObj(0, nullptr));
     for (const tk::Obj& o : c.ogeler)
-        if (o.get()) Tcl_ListObjAppendElement(nullptr, silinecek, o.get());
-    int kac = 0;
-    Tcl_ListObjLength(nullptr, silinecek, &kac);
-    if (kac > 0) b.tcl.call({b.tree, "delete", silinecek_ref});
+        if (o.get()) Tcl_ListObjAppendElement(nullptr, silinecek.get(), o.get());
+    ogeleri_sil(b, silinecek);
 
     okumayi_al(c, std::move(yeni), std::move(degerler), std::move(ogeler), std::move(bagli));
 }
-
-}  // namespace
-
-namespace {
 
 constexpr std::uint32_t SATIR_YOK = static_cast<std::uint32_t>(-1);
 
@@ -194,8 +221,7 @@ namespace {
 
 enum class Bakis { baytlar, imza, okumadan };
 
-using Ara = std::function<void()>;
-void goster(ListeBaglami b, const ListeFiltresi& filtre, Bakis bakis, const Ara& ara = {});
+void goster(ListeBaglami b, const ListeFiltresi& filtre, Bakis bakis, Seyrek& ilerle);
 
 // The row's field at the identifier's position; a row without fields has
 // the empty text there.
@@ -230,11 +256,9 @@ SatirKaydi yaz(ListeBaglami b, const std::vector<store::CsvTablo::Degisim>& degi
     std::vector<tk::Obj> degerler, ogeler;
     std::vector<std::uint8_t> bagli;
     degerler.reserve(ny), ogeler.reserve(ny), bagli.reserve(ny);
-    std::vector<std::size_t> kaynak;  // old row of every new row, or yok
-    constexpr std::size_t yok = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> kaynak;  // old row of every new row, or YOK
     kaynak.reserve(ny);
-    Tcl_Obj* silinecek = Tcl_NewListObj(0, nullptr);
-    tk::Obj silinecek_ref(silinecek);
+    const tk::Obj silinecek(Tcl_NewListObj(0, nullptr));
     std::vector<std::size_t> yenilenen;  // new rows whose item keeps its place
     std::size_t r = 0;
     auto tasi = [&](std::size_t to) {
@@ -259,30 +283,24 @@ SatirKaydi yaz(ListeBaglami b, const std::vector<store::CsvTablo::Degisim>& degi
             }
             if (k < yeni_satir) {
                 degerler.emplace_back();
-                kaynak.push_back(yok);
+                kaynak.push_back(YOK);
             }
             if (k < d.silinen && c.ogeler[r + k].get())
-                Tcl_ListObjAppendElement(nullptr, silinecek, c.ogeler[r + k].get());
+                Tcl_ListObjAppendElement(nullptr, silinecek.get(), c.ogeler[r + k].get());
         }
         r += d.silinen;
     }
     tasi(c.okuma.tablo.satir_sayisi());
-    int kac = 0;
-    Tcl_ListObjLength(nullptr, silinecek, &kac);
-    if (kac > 0) b.tcl.call({b.tree, "delete", silinecek_ref});
+    ogeleri_sil(b, silinecek);
     SatirDegerleri yap;
     for (std::size_t i : yenilenen) {
         degerler[i] = yap(t, i);
         b.tcl.call({b.tree, "item", ogeler[i], "-values", degerler[i]});
     }
-    for (auto& [index, eski_kucuk] : c.kucuk) {
-        std::vector<std::string> k(ny);
-        for (std::size_t i = 0; i < ny; ++i)
-            k[i] = kaynak[i] != yok ? std::move(eski_kucuk[kaynak[i]]) : kucuk_alan(t, i, index);
-        eski_kucuk = std::move(k);
-    }
+    kucukleri_tasi(c, t, kaynak);
     okumayi_al(c, std::move(yeni), std::move(degerler), std::move(ogeler), std::move(bagli));
-    goster(b, ListeFiltresi({}, VARSAYILAN_ALAN, std::nullopt, std::nullopt), Bakis::okumadan);
+    Seyrek hic({});
+    goster(b, ListeFiltresi::hepsi(), Bakis::okumadan, hic);
     return SatirKaydi::yazildi;
 }
 
@@ -331,7 +349,7 @@ SatirKaydi kayit_ekle(ListeBaglami b, const store::Kayit& yeni) {
 
 namespace {
 
-void goster(ListeBaglami b, const ListeFiltresi& filtre, Bakis bakis, const Ara& ara) {
+void goster(ListeBaglami b, const ListeFiltresi& filtre, Bakis bakis, Seyrek& ilerle) {
     tk::Interp& tcl = b.tcl;
     ListeOnbellegi& c = b.c;
     const tk::Obj bos(Tcl_NewObj());
@@ -348,7 +366,7 @@ void goster(ListeBaglami b, const ListeFiltresi& filtre, Bakis bakis, const Ara&
     if (bakis != Bakis::okumadan) {
         store::Depo::TabloOkuma yeni =
             b.depo.verileri_oku_degistiyse(c.okuma, bakis == Bakis::imza, bosalt);
-        if (!yeni.degismedi) tabloyu_degistir(b, std::move(yeni));
+        if (!yeni.degismedi) tabloyu_degistir(b, std::move(yeni), ilerle);
     }
     const store::CsvTablo& tablo = c.okuma.tablo;
     const std::size_t n = tablo.satir_sayisi();
@@ -388,11 +406,6 @@ void goster(ListeBaglami b, const ListeFiltresi& filtre, Bakis bakis, const Ara&
     // every look at the selection, and scattered items make each walk a
     // chain of cache misses.
     SatirDegerleri degerler;
-    // Long work lets the caller keep its windows drawn.
-    std::size_t adim = 0;
-    auto ilerle = [&] {
-        if (ara && ++adim % 4096 == 0) ara();
-    };
     for (std::uint32_t r : gecen)
         if (!c.ogeler[r].get() && !c.degerler[r].get()) {
             c.degerler[r] = degerler(tablo, r);
@@ -409,9 +422,9 @@ void goster(ListeBaglami b, const ListeFiltresi& filtre, Bakis bakis, const Ara&
         objv[7] = c.degerler[r].get();
         tcl.call_objv(8, objv);
         c.ogeler[r] = std::move(ad);
-        c.ogenin_satiri.clear();
         c.bagli[r] = 1;
     }
+    if (eklendi) c.ogenin_satiri.clear();
 
     if (yeniden_bagla || (ayrilan > 0 && (eklendi || ayrilan >= gecen.size()))) {
         Tcl_Obj* liste = Tcl_NewListObj(0, nullptr);
@@ -437,14 +450,15 @@ void goster(ListeBaglami b, const ListeFiltresi& filtre, Bakis bakis, const Ara&
 
 void listeyi_goster(ListeBaglami b, const ListeFiltresi& filtre, bool imza_yeter,
                     const std::function<void()>& ara) {
-    goster(b, filtre, imza_yeter ? Bakis::imza : Bakis::baytlar, ara);
+    Seyrek ilerle(ara);
+    goster(b, filtre, imza_yeter ? Bakis::imza : Bakis::baytlar, ilerle);
 }
 
 void okumayi_goster(ListeBaglami b, store::Depo::TabloOkuma yeni, const ListeFiltresi& filtre,
                     const std::function<void()>& ara) {
-    tabloyu_degistir(b, std::move(yeni), ara);
-    if (ara) ara();
-    goster(b, filtre, Bakis::okumadan, ara);
+    Seyrek ilerle(ara);
+    tabloyu_degistir(b, std::move(yeni), ilerle);
+    goster(b, filtre, Bakis::okumadan, ilerle);
 }
 
 }  // namespace ui

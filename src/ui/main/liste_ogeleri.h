@@ -52,12 +52,12 @@ struct ListeBaglami {
 // what deleting every row and inserting those that pass would show. The
 // file is read anew; with imza_yeter an unchanged file signature is taken
 // for unchanged bytes.
-// ara, when given, runs now and then while the rows are made.
+// ara, when given, runs at most every tenth of a second while the rows are
+// made, so that the caller can keep its windows drawn.
 void listeyi_goster(ListeBaglami b, const ListeFiltresi& filtre, bool imza_yeter,
                     const std::function<void()>& ara = {});
 // The same for a read of the register the caller made (a good one, of the
-// file as it is now); ara runs now and then while the rows are made, so
-// that the caller can keep its windows drawn.
+// file as it is now).
 void okumayi_goster(ListeBaglami b, store::Depo::TabloOkuma yeni, const ListeFiltresi& filtre,
                     const std::function<void()>& ara);
 

@@ -41,21 +41,14 @@ std::size_t directory_record(const std::string& z, const std::string& name) {
 
 const std::string SHEET = "xl/worksheets/sheet1.xml";
 
-class WorkbookPackage : public ::testing::Test {
+class WorkbookPackage : public iotest::BuiltModuleTest {
   protected:
-    void SetUp() override {
-        iotest::use_built_module();
-        io::OkuyucuModulu m = io::tablo_okuyucu();
-        modul = m.arayuz;
-        ASSERT_NE(modul, nullptr) << m.neden;
-    }
     io::OkumaSonucu read(const std::string& bytes) {
         const auto p = dir.path() / "kitap.xlsx";
         rdtest::write_file(p, bytes);
         return io::tablo_oku(p.string(), *modul);
     }
 
-    const io::ModulArayuzu* modul = nullptr;
     rdtest::TempDir dir;
 };
 

@@ -16,14 +16,8 @@ using io::Hucre;
 using Strings = std::vector<std::string>;
 namespace fs = std::filesystem;
 
-class Readers : public ::testing::Test {
+class Readers : public iotest::BuiltModuleTest {
   protected:
-    void SetUp() override {
-        iotest::use_built_module();
-        io::OkuyucuModulu m = io::tablo_okuyucu();
-        modul = m.arayuz;
-        ASSERT_NE(modul, nullptr) << m.neden;
-    }
     io::OkumaSonucu read(const fs::path& p) { return io::tablo_oku(p.string(), *modul); }
 
     // Every cell as its text, a date cell as "date:" and its text, a missing
@@ -43,7 +37,6 @@ class Readers : public ::testing::Test {
         return out;
     }
 
-    const io::ModulArayuzu* modul = nullptr;
     rdtest::TempDir dir;
 };
 
