@@ -47,6 +47,7 @@ test-asan: setup $(ASAN_BUILD)/CMakeCache.txt
 
 bench: build
 	$(XRUN) $(BUILD)/bench/liste/bench_liste $(RECORDS)
+	$(BUILD)/bench/liste/bench_degerler $(RECORDS)
 	$(BUILD)/bench/kayit/bench_kayit
 
 format:

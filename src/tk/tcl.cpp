@@ -3,6 +3,8 @@
 
 #include <tk.h>
 
+#include <array>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -115,6 +117,48 @@ Tcl_Obj* list_obj(const std::vector<std::string>& items) {
     Tcl_Obj* l = Tcl_NewListObj(0, nullptr);
     for (const auto& s : items) Tcl_ListObjAppendElement(nullptr, l, obj(s));
     return l;
+}
+
+// What a byte asks of its list element: 1 braces, 2 Tcl's own writer.
+constexpr std::array<std::uint8_t, 256> LIST_BYTE = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (unsigned char c : std::string_view(" \t\n\v\f\r;\"[]$")) t[c] = 1;
+    for (unsigned char c : std::string_view("{}\\")) t[c] = 2;
+    return t;
+}();
+
+ListForm list_form(Tcl_Obj* element) {
+    int n = 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(Tcl_GetStringFromObj(element, &n));
+    std::uint8_t need = n == 0 || p[0] == '#' ? 1 : 0;
+    for (int i = 0; i < n; ++i) need |= LIST_BYTE[p[i]];
+    return need & 2 ? ListForm::tcl : need ? ListForm::braced : ListForm::bare;
+}
+
+Tcl_Obj* list_with_text(Tcl_Obj* const* elements, const ListForm* forms, int n) {
+    Tcl_Obj* list = Tcl_NewListObj(n, elements);
+    std::size_t size = 0;
+    for (int i = 0; i < n; ++i) {
+        if (forms[i] == ListForm::tcl) return list;
+        if (!elements[i]->bytes) Tcl_GetString(elements[i]);
+        size +=
+            static_cast<std::size_t>(elements[i]->length) + (forms[i] == ListForm::braced ? 3 : 1);
+    }
+    if (n == 0 || size > static_cast<std::size_t>(INT_MAX)) return list;
+    char* text = Tcl_Alloc(static_cast<unsigned>(size));
+    char* d = text;
+    for (int i = 0; i < n; ++i) {
+        const bool braced = forms[i] == ListForm::braced;
+        if (braced) *d++ = '{';
+        std::memcpy(d, elements[i]->bytes, static_cast<std::size_t>(elements[i]->length));
+        d += elements[i]->length;
+        if (braced) *d++ = '}';
+        *d++ = ' ';
+    }
+    d[-1] = '\0';
+    list->bytes = text;
+    list->length = static_cast<int>(size - 1);
+    return list;
 }
 
 std::unique_ptr<Interp> Interp::start(const char* argv0, std::string& error) {

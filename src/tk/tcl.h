@@ -10,6 +10,7 @@
 #include <tcl.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <future>
 #include <initializer_list>
@@ -31,6 +32,16 @@ class Error : public std::runtime_error {
 Tcl_Obj* obj(std::string_view utf8);
 std::string str(Tcl_Obj* o);
 Tcl_Obj* list_obj(const std::vector<std::string>& items);
+
+// How an element stands in a list's text: as it is, in braces, or only as
+// Tcl's own list writer puts it (an element with braces or backslashes).
+enum class ListForm : std::uint8_t { bare, braced, tcl };
+ListForm list_form(Tcl_Obj* element);
+// A new list of the n elements, forms[i] being list_form(elements[i]), whose
+// text is made now when no element needs Tcl's writer. Tk asks each value
+// it is given for its text, and Tcl's general writer, which scans every
+// character twice, costs as much as making the values.
+Tcl_Obj* list_with_text(Tcl_Obj* const* elements, const ListForm* forms, int n);
 
 // A counted reference to a Tcl object.
 class Obj {

@@ -189,32 +189,42 @@ Mesgul::~Mesgul() {
         }
 }
 
-Tcl_Obj* SatirDegerleri::alan(std::size_t i, std::string_view f) {
-    // A text of several lines shows on one (the record keeps its own).
-    if (tek_satir_degil(f)) return tk::obj(tek_satir(f));
+void SatirDegerleri::alan(std::size_t i, std::string_view f) {
+    auto ekle = [this](Tcl_Obj* o, tk::ListForm bicim) {
+        alanlar_.push_back(o);
+        bicimler_.push_back(bicim);
+    };
+    // A new object, held by the row's list once that is made. A text of
+    // several lines shows on one (the record keeps its own).
+    auto yeni = [&] {
+        Tcl_Obj* o = tek_satir_degil(f) ? tk::obj(tek_satir(f)) : tk::obj(f);
+        ekle(o, tk::list_form(o));
+    };
     constexpr std::size_t uzun = 256, en_cok = 1 << 16, deneme = 1024;
-    if (i >= store::BASLIK.size() || f.size() > uzun) return tk::obj(f);
+    if (i >= store::BASLIK.size() || f.size() > uzun) return yeni();
     if (sutunlar_.size() <= i) sutunlar_.resize(store::BASLIK.size());
     Sutun& s = sutunlar_[i];
-    if (!s.acik) return tk::obj(f);
+    if (!s.acik) return yeni();
     ++s.gorulen;
-    if (auto it = s.ortak.find(f); it != s.ortak.end()) return it->second.get();
-    Tcl_Obj* o = tk::obj(f);
+    if (auto it = s.ortak.find(f); it != s.ortak.end())
+        return ekle(it->second.obj.get(), it->second.bicim);
+    yeni();
     // A column whose texts mostly differ (identifiers, descriptions) would
     // only pay for the lookups.
     if (s.ortak.size() >= en_cok || (s.gorulen >= deneme && 2 * s.ortak.size() > s.gorulen)) {
         s.acik = false;
         s.ortak.clear();
-        return o;
+        return;
     }
-    s.ortak.emplace(std::string(f), tk::Obj(o));
-    return o;
+    s.ortak.emplace(std::string(f), Deger{tk::Obj(alanlar_.back()), bicimler_.back()});
 }
 
 tk::Obj SatirDegerleri::operator()(const store::CsvTablo& t, std::size_t r) {
     alanlar_.clear();
-    for (std::size_t i = 0; i < t.alan_sayisi(r); ++i) alanlar_.push_back(alan(i, t.alan(r, i)));
-    return tk::Obj(Tcl_NewListObj(static_cast<int>(alanlar_.size()), alanlar_.data()));
+    bicimler_.clear();
+    for (std::size_t i = 0; i < t.alan_sayisi(r); ++i) alan(i, t.alan(r, i));
+    return tk::Obj(
+        tk::list_with_text(alanlar_.data(), bicimler_.data(), static_cast<int>(alanlar_.size())));
 }
 
 namespace {

@@ -97,10 +97,11 @@ class Mesgul {
 // lower it.
 inline std::uint64_t MESGUL_BAYT = 40'000'000;
 
-// Builds rows' Tcl values, all texts of each row. A text met again in its
-// column (a student's number and name, a class, a date, a type) shares the
-// object made the first time: Tk's memory stays small and the rows are made
-// faster. A column whose texts mostly differ is soon left alone.
+// Builds rows' Tcl values, all texts of each row, with their list text
+// made at once. A text met again in its column (a student's number and
+// name, a class, a date, a type) shares the object made the first time:
+// Tk's memory stays small and the rows are made faster. A column whose
+// texts mostly differ is soon left alone.
 class SatirDegerleri {
   public:
     tk::Obj operator()(const store::CsvTablo& tablo, std::size_t r);
@@ -112,14 +113,19 @@ class SatirDegerleri {
             return std::hash<std::string_view>()(s);
         }
     };
+    struct Deger {
+        tk::Obj obj;
+        tk::ListForm bicim;
+    };
     struct Sutun {
-        std::unordered_map<std::string, tk::Obj, MetinOzeti, std::equal_to<>> ortak;
+        std::unordered_map<std::string, Deger, MetinOzeti, std::equal_to<>> ortak;
         std::size_t gorulen = 0;
         bool acik = true;
     };
-    Tcl_Obj* alan(std::size_t i, std::string_view f);
+    void alan(std::size_t i, std::string_view f);
     std::vector<Sutun> sutunlar_;
     std::vector<Tcl_Obj*> alanlar_;
+    std::vector<tk::ListForm> bicimler_;
 };
 
 }  // namespace ui

@@ -56,6 +56,31 @@ TEST(Conversion, WidgetsKeepTextByteForByte) {
     t.call({"destroy", ".rd_test_entry", ".rd_test_tree"});
 }
 
+// A list whose text is made with it must read back as the same elements,
+// whatever they hold, also once Tk has taken it as an item's values.
+TEST(Conversion, ListsWithTheirTextReadBackAsTheirElements) {
+    tk::Interp& t = tcl();
+    std::vector<std::string> texts(std::begin(samples), std::end(samples));
+    for (const char* s : {"#x", "a#", "a b", "x;y", "[a]", "$a", "{a}", "a}", "x\\", "\tx", "ok",
+                          "Işık", "a\rb", "\"q\""})
+        texts.emplace_back(s);
+    t.call({"ttk::treeview", ".rd_test_tree", "-columns", "a b"});
+    for (const auto& a : texts)
+        for (const auto& b : texts) {
+            std::vector<tk::Obj> held{tk::Obj(tk::obj(a)), tk::Obj(tk::obj(b))};
+            Tcl_Obj* elems[] = {held[0].get(), held[1].get()};
+            tk::ListForm forms[] = {tk::list_form(elems[0]), tk::list_form(elems[1])};
+            tk::Obj list(tk::list_with_text(elems, forms, 2));
+            const std::vector<std::string> want{a, b};
+            tk::Obj reparsed(tk::obj(list.text()));
+            EXPECT_EQ(t.items(reparsed), want) << list.text();
+            std::string item = t.call({".rd_test_tree", "insert", "", "end", "-values", list});
+            EXPECT_EQ(t.items(t.call_obj({".rd_test_tree", "item", item, "-values"})), want);
+            EXPECT_EQ(t.call({"lindex", list, 1}), b);
+        }
+    t.call({"destroy", ".rd_test_tree"});
+}
+
 TEST(Dialogs, TkOwnTextsAreTurkish) {
     tk::Interp& t = tcl();
     tk::turkce_diyaloglar(t);
