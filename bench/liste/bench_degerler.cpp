@@ -15,7 +15,8 @@
 int main(int argc, char** argv) {
     Tcl_FindExecutable(argv[0]);
     const std::size_t n = argc > 1 ? std::stoul(argv[1]) : 100000;
-    const store::CsvTablo tablo = store::csv_tablo_coz(bench::kayit_dosyasi_uret(n));
+    store::CsvTablo tablo = store::csv_tablo_coz(bench::kayit_dosyasi_uret(n));
+    tablo.ilk_satiri_birak();
     using Clock = std::chrono::steady_clock;
     auto ms = [](Clock::time_point a, Clock::time_point b) {
         return std::chrono::duration<double, std::milli>(b - a).count();
