@@ -104,9 +104,16 @@ std::unique_ptr<tk::Interp> tk_baslat(const char* argv0, Sure& sure) {
     return tcl;
 }
 
-// Start-up alone, in a process of its own: the toolkit, the window built
-// and filled, drawn once. Prints the CPU and wall milliseconds of the whole
-// and of the toolkit's start.
+// Runs the event loop until a list shown a part at a time is full.
+void dolana_kadar(const ui::AnaPencere& p) {
+    while (p.onbellek->dolum) Tcl_DoOneEvent(TCL_ALL_EVENTS);
+    p.tcl.call({"update", "idletasks"});
+}
+
+// Start-up alone, in a process of its own: the toolkit, the window built,
+// drawn once with its first rows, then its list full and drawn. Prints the
+// CPU and wall milliseconds of the whole, the toolkit's start, and the CPU
+// and wall milliseconds until the window was first drawn.
 int acilis(const fs::path& dir, const char* argv0) {
     fs::current_path(dir);
     Sure tk_start;
@@ -114,11 +121,21 @@ int acilis(const fs::path& dir, const char* argv0) {
     SilentBoxes boxes;
     store::Depo depo(dir, boxes);
     ui::AnaPencere p{*tcl, depo, {}, {}};
+    Sure ilk;
     Sure s = measure([&] {
-        p.kur();
+        // Until the list is on the screen and drawn, the rest of its rows
+        // left waiting (no timer runs).
+        ilk = measure([&] {
+            p.kur();
+            while (tcl->call({"winfo", "viewable", p.tree}) != "1")
+                Tcl_DoOneEvent(TCL_WINDOW_EVENTS | TCL_IDLE_EVENTS);
+            tcl->call({"update", "idletasks"});
+        });
+        dolana_kadar(p);
         tcl->call({"update"});
     });
-    std::printf("%f %f %f\n", s.cpu + tk_start.cpu, s.wall + tk_start.wall, tk_start.cpu);
+    std::printf("%f %f %f %f %f\n", s.cpu + tk_start.cpu, s.wall + tk_start.wall, tk_start.cpu,
+                ilk.cpu + tk_start.cpu, ilk.wall + tk_start.wall);
     return 0;
 }
 
@@ -151,19 +168,19 @@ int zemin(const fs::path& dir, const char* argv0) {
         tcl->call({"apply", ins, ".t"});
         tcl->call({"update", "idletasks"});
     });
-    std::printf("%f %f %f\n", tk_start.cpu, parse.cpu, insert.cpu);
+    std::printf("%f %f %f 0 0\n", tk_start.cpu, parse.cpu, insert.cpu);
     return 0;
 }
 
-// Runs `self kip dir` kac times, each printing three numbers.
-std::vector<std::array<double, 3>> sureclerde(const char* self, const char* kip,
+// Runs `self kip dir` kac times, each printing five numbers.
+std::vector<std::array<double, 5>> sureclerde(const char* self, const char* kip,
                                               const fs::path& dir, int kac) {
-    std::vector<std::array<double, 3>> out;
+    std::vector<std::array<double, 5>> out;
     for (int i = 0; i < kac; ++i) {
         std::string cmd = std::string("'") + self + "' " + kip + " '" + dir.string() + "'";
         FILE* f = ::popen(cmd.c_str(), "r");
-        std::array<double, 3> v{};
-        if (!f || std::fscanf(f, "%lf %lf %lf", &v[0], &v[1], &v[2]) != 3) {
+        std::array<double, 5> v{};
+        if (!f || std::fscanf(f, "%lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4]) != 5) {
             std::fprintf(stderr, "%s run failed\n", kip);
             std::exit(1);
         }
@@ -203,6 +220,7 @@ int main(int argc, char** argv) {
     p.komutlar.yeni_kayit = [&p] { forms::yeni_kayit_penceresi(p); };
     Sure startup = measure([&] {
         p.kur();
+        dolana_kadar(p);
         tcl->call({"update"});
     });
     startup.cpu += tk_start.cpu;
@@ -404,15 +422,16 @@ int main(int argc, char** argv) {
         // The same in fresh processes, one after another: one start-up alone
         // says little on a shared machine.
         const std::string self = fs::read_symlink("/proc/self/exe").string();
-        Olcum baslangic, tk, zemin_tk, zemin_parse, zemin_insert;
+        Olcum baslangic, tk, ilk_cizim, zemin_tk, zemin_parse, zemin_insert;
         for (const auto& v : sureclerde(self.c_str(), "acilis", dir, reps))
-            baslangic.add({v[0], v[1]}), tk.add({v[2], v[2]});
+            baslangic.add({v[0], v[1]}), tk.add({v[2], v[2]}), ilk_cizim.add({v[3], v[4]});
         for (const auto& v : sureclerde(self.c_str(), "zemin", dir, reps))
             zemin_tk.add({v[0], v[0]}), zemin_parse.add({v[1], v[1]}),
                 zemin_insert.add({v[2], v[2]});
         const double tazeler_floor =
             tk.median().cpu + parse.median().cpu + floor_insert.median().cpu;
-        report("start-up (fresh processes)", baslangic, tazeler_floor, 1.3, n);
+        report("start-up, first rows drawn (fresh)", ilk_cizim, tazeler_floor, 1.3, n);
+        report("start-up, list full (fresh)", baslangic, tazeler_floor, 1.3, n);
         std::printf("  their floor: Tk start %.0f + read and parse %.0f + insert %.0f = %.0f ms\n",
                     tk.median().cpu, parse.median().cpu, floor_insert.median().cpu, tazeler_floor);
         const double soguk =

@@ -199,7 +199,34 @@ std::unique_ptr<Interp> Interp::start(const char* argv0, std::string& error) {
 
 Interp::Interp(Tcl_Interp* interp) : interp_(interp) {}
 
+struct Interp::Timer {
+    Interp* owner;
+    Tcl_TimerToken token;
+    std::function<void()> fn;
+};
+
+void Interp::timer_proc(ClientData cd) {
+    auto* t = static_cast<Timer*>(cd);
+    Interp* owner = t->owner;
+    std::unique_ptr<Timer> held = std::move(owner->timers_.at(t));
+    owner->timers_.erase(t);
+    try {
+        held->fn();
+    } catch (const std::exception& e) {
+        owner->report_failure(e.what());
+    } catch (...) {
+        owner->report_failure("bilinmeyen bir hata");
+    }
+}
+
+void Interp::after(std::chrono::milliseconds delay, std::function<void()> fn) {
+    auto t = std::make_unique<Timer>(Timer{this, nullptr, std::move(fn)});
+    t->token = Tcl_CreateTimerHandler(static_cast<int>(delay.count()), timer_proc, t.get());
+    timers_.emplace(t.get(), std::move(t));
+}
+
 Interp::~Interp() {
+    for (auto& [t, held] : timers_) Tcl_DeleteTimerHandler(held->token);
     if (!Tcl_InterpDeleted(interp_)) Tcl_DeleteInterp(interp_);
 }
 

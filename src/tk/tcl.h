@@ -142,7 +142,13 @@ class Interp {
     // close request) waits for the event loop.
     void redraw_pending();
 
+    // Runs fn once from the event loop after delay, unless this interpreter
+    // ends first. A failure goes to the failure reporter, as a handler's.
+    void after(std::chrono::milliseconds delay, std::function<void()> fn);
+
   private:
+    struct Timer;
+    static void timer_proc(ClientData cd);
     explicit Interp(Tcl_Interp* interp);
     void forget_owner(const std::string& window);
 
@@ -151,6 +157,7 @@ class Interp {
     FailureReporter reporter_;
     bool reporting_ = false;
     std::unordered_map<std::string, std::vector<std::string>> owned_;
+    std::unordered_map<Timer*, std::unique_ptr<Timer>> timers_;
 };
 
 // Runs work, which must not touch Tcl, on a thread of its own, and on this

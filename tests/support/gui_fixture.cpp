@@ -59,7 +59,8 @@ MessageBoxes::MessageBoxes() {
 
 MessageBoxes::~MessageBoxes() { Tcl_DeleteCommand(tcl().raw(), "::tk_messageBox"); }
 
-void MainWindowTest::open_with(const std::optional<std::string>& register_content) {
+void MainWindowTest::open_with(const std::optional<std::string>& register_content,
+                               bool then_update) {
     fs::path home = dir.path() / "home";
     fs::path data = store::veri_klasoru_belirle(home).yol;
     if (register_content) write_file(data / store::DOSYA_ISMI, *register_content);
@@ -67,7 +68,7 @@ void MainWindowTest::open_with(const std::optional<std::string>& register_conten
     depo = std::make_unique<store::Depo>(data, *kutular);
     pencere = std::make_unique<ui::AnaPencere>(ui::AnaPencere{tcl(), *depo, {}, {}});
     pencere->kur();
-    tcl().call({"update"});
+    if (then_update) tcl().call({"update"});
 }
 
 void MainWindowTest::TearDown() {

@@ -38,7 +38,9 @@ class MessageBoxes {
 class MainWindowTest : public ::testing::Test {
   protected:
     void TearDown() override;
-    void open_with(const std::optional<std::string>& register_content);
+    // Builds the main window on the register; with then_update its first
+    // events are run too.
+    void open_with(const std::optional<std::string>& register_content, bool then_update = true);
 
     // Values of every row the list shows, in list order, as drawn.
     std::vector<std::vector<std::string>> shown_rows();

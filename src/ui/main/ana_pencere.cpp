@@ -60,6 +60,19 @@ void fit_width(AnaPencere& p) {
     }
 }
 
+// The rest of a list shown a part at a time, from the event loop: a part of
+// about 40 ms, with the windows drawn and input handled between the parts.
+// It stops once the list or its window is gone.
+void dolmaya_birak(tk::Interp& tcl, const std::string& tree, std::weak_ptr<ListeOnbellegi> w) {
+    tcl.after(std::chrono::milliseconds(1), [&tcl, tree, w] {
+        std::shared_ptr<ListeOnbellegi> c = w.lock();
+        if (!c || tcl.call({"winfo", "exists", tree}) != "1") return;
+        if (doldurmaya_devam(tcl, tree, *c, static_cast<std::size_t>(-1),
+                             std::chrono::milliseconds(100)))
+            dolmaya_birak(tcl, tree, w);
+    });
+}
+
 }  // namespace
 
 std::vector<store::Kayit> AnaPencere::secili_kayitlar() {
@@ -211,7 +224,17 @@ void AnaPencere::kur() {
     std::uintmax_t bayt = std::filesystem::file_size(depo.DOSYA_ADI, ec);
     Mesgul mesgul(tcl, ec ? 0 : bayt);
     if (!mesgul.etkin()) {
-        verileri_guncelle(*this, {}, tcl.call({arama_alani_combo, "get"}));
+        // A register of some tens of thousands of records shows its first
+        // rows at once and the others a part at a time; one whose read
+        // needs a box or a question takes the window's own read.
+        std::optional<store::Depo::TabloOkuma> okuma;
+        if (!ec && bayt >= PARCA_BAYT) okuma = depo.sessizce_oku();
+        if (!okuma) {
+            verileri_guncelle(*this, {}, tcl.call({arama_alani_combo, "get"}));
+            return;
+        }
+        parca_parca_goster({tcl, tree, depo, *onbellek}, std::move(*okuma), ILK_PARCA);
+        dolmaya_birak(tcl, tree, onbellek);
         return;
     }
     // A register this large takes seconds to show: the file is read beside

@@ -75,6 +75,29 @@ class Seyrek {
     std::chrono::steady_clock::time_point son_ = std::chrono::steady_clock::now();
 };
 
+// Inserts rows' items at the end of the list, each with the values made
+// for its row and a name of its own.
+class Ekleyici {
+  public:
+    Ekleyici(tk::Interp& tcl, const std::string& tree)
+        : tcl_(tcl), kelimeler_{tk::Obj(tk::obj(tree)),  tk::Obj(tk::obj("insert")),
+                                tk::Obj(Tcl_NewObj()),   tk::Obj(tk::obj("end")),
+                                tk::Obj(tk::obj("-id")), tk::Obj(tk::obj("-values"))} {}
+    void operator()(ListeOnbellegi& c, std::size_t r) {
+        tk::Obj ad(tk::obj("k" + std::to_string(c.sonraki_oge++)));
+        Tcl_Obj* objv[] = {kelimeler_[0].get(), kelimeler_[1].get(), kelimeler_[2].get(),
+                           kelimeler_[3].get(), kelimeler_[4].get(), ad.get(),
+                           kelimeler_[5].get(), c.degerler[r].get()};
+        tcl_.call_objv(8, objv);
+        c.ogeler[r] = std::move(ad);
+        c.bagli[r] = 1;
+    }
+
+  private:
+    tk::Interp& tcl_;
+    const tk::Obj kelimeler_[6];
+};
+
 std::uint64_t satir_ozeti(const store::CsvTablo& t, std::size_t r) {
     std::uint64_t h = 1469598103934665603ull ^ t.alan_sayisi(r);
     for (std::size_t i = 0; i < t.alan_sayisi(r); ++i) {
@@ -92,6 +115,7 @@ std::uint64_t satir_ozeti(const store::CsvTablo& t, std::size_t r) {
 // anywhere leave every other row's item alone.
 void tabloyu_degistir(ListeBaglami b, store::Depo::TabloOkuma yeni, Seyrek& ilerle) {
     ListeOnbellegi& c = b.c;
+    c.dolum.reset();
     const store::CsvTablo &eski = c.okuma.tablo, &t = yeni.tablo;
     const std::size_t ne = eski.satir_sayisi(), ny = t.satir_sayisi();
     std::vector<std::size_t> kaynak(ny, YOK);  // old row of every new row
@@ -244,6 +268,7 @@ std::string_view kimlik(const store::CsvTablo& t, std::size_t r) {
 SatirKaydi yaz(ListeBaglami b, const std::vector<store::CsvTablo::Degisim>& degisimler, bool ekleme,
                store::Degisiklik tur = store::Degisiklik::tek) {
     ListeOnbellegi& c = b.c;
+    c.dolum.reset();
     store::Depo::TabloOkuma yeni;
     try {
         yeni.tablo = c.okuma.tablo.degistirilmis(degisimler);
@@ -362,6 +387,7 @@ namespace {
 void goster(ListeBaglami b, const ListeFiltresi& filtre, Bakis bakis, Seyrek& ilerle) {
     tk::Interp& tcl = b.tcl;
     ListeOnbellegi& c = b.c;
+    c.dolum.reset();  // the rows shown now get their items here
     const tk::Obj bos(Tcl_NewObj());
     // The selection goes while every selected item is still attached: a
     // detached item would keep its selection and show it when it returns.
@@ -407,10 +433,6 @@ void goster(ListeBaglami b, const ListeFiltresi& filtre, Bakis bakis, Seyrek& il
         if (gecer && c.ogeler[r].get() && !c.bagli[r]) yeniden_bagla = true;
         if (c.bagli[r] && gecer) bagli_var = true, son_bagli = r;
     }
-    const tk::Obj tree(tk::obj(b.tree)), insert(tk::obj("insert")), end(tk::obj("end")),
-        id(tk::obj("-id")), values(tk::obj("-values"));
-    Tcl_Obj* objv[] = {tree.get(), insert.get(), bos.get(),    end.get(),
-                       id.get(),   nullptr,      values.get(), nullptr};
     // Every new row's values are made before the first insert, so that Tk's
     // items lie side by side in memory: Tk walks them on every redraw and
     // every look at the selection, and scattered items make each walk a
@@ -421,18 +443,14 @@ void goster(ListeBaglami b, const ListeFiltresi& filtre, Bakis bakis, Seyrek& il
             c.degerler[r] = degerler(tablo, r);
             ilerle();
         }
+    Ekleyici ekle(tcl, b.tree);
     for (std::uint32_t r : gecen) {
         if (c.ogeler[r].get()) continue;
         ilerle();
         // A new item must not land before an attached one of a later row.
         if (bagli_var && r < son_bagli) yeniden_bagla = true;
         eklendi = true;
-        tk::Obj ad(tk::obj("k" + std::to_string(c.sonraki_oge++)));
-        objv[5] = ad.get();
-        objv[7] = c.degerler[r].get();
-        tcl.call_objv(8, objv);
-        c.ogeler[r] = std::move(ad);
-        c.bagli[r] = 1;
+        ekle(c, r);
     }
     if (eklendi) c.ogenin_satiri.clear();
 
@@ -462,6 +480,48 @@ void listeyi_goster(ListeBaglami b, const ListeFiltresi& filtre, bool imza_yeter
                     const std::function<void()>& ara) {
     Seyrek ilerle(ara);
     goster(b, filtre, imza_yeter ? Bakis::imza : Bakis::baytlar, ilerle);
+}
+
+void parca_parca_goster(ListeBaglami b, store::Depo::TabloOkuma yeni, std::size_t ilk) {
+    ListeOnbellegi& c = b.c;
+    Seyrek hic({});
+    const bool bos = std::none_of(c.ogeler.begin(), c.ogeler.end(),
+                                  [](const tk::Obj& o) { return o.get() != nullptr; });
+    tabloyu_degistir(b, std::move(yeni), hic);
+    if (!bos) {  // a list already shown changes as a refresh changes it
+        goster(b, ListeFiltresi::hepsi(), Bakis::okumadan, hic);
+        return;
+    }
+    c.dolum.emplace();
+    doldurmaya_devam(b.tcl, b.tree, c, ilk, std::chrono::hours(24));
+    b.tcl.call({b.tree, "yview", "moveto", 0});
+}
+
+bool doldurmaya_devam(tk::Interp& tcl, const std::string& tree, ListeOnbellegi& c,
+                      std::size_t en_cok, std::chrono::milliseconds sure) {
+    if (!c.dolum) return false;
+    const auto bitis = std::chrono::steady_clock::now() + sure;
+    const std::size_t n = c.okuma.tablo.satir_sayisi();
+    std::size_t& r = c.dolum->sonraki;
+    const std::size_t son = n - r > en_cok ? r + en_cok : n;
+    Ekleyici ekle(tcl, tree);
+    // Rows from r on have no item yet: those shown so far stand before them
+    // in file order, and nothing else has shown the list since.
+    while (r < son) {
+        const std::size_t parca = std::min(son, r + 1024);
+        for (std::size_t k = r; k < parca; ++k)
+            if (!c.degerler[k].get()) c.degerler[k] = c.dolum->degerler(c.okuma.tablo, k);
+        for (; r < parca; ++r) ekle(c, r);
+        c.ogenin_satiri.clear();
+        if (std::chrono::steady_clock::now() >= bitis) break;
+    }
+    if (r < n) return true;
+    c.dolum.reset();
+    return false;
+}
+
+void doldurmayi_bitir(tk::Interp& tcl, const std::string& tree, ListeOnbellegi& c) {
+    doldurmaya_devam(tcl, tree, c, static_cast<std::size_t>(-1), std::chrono::hours(24));
 }
 
 void okumayi_goster(ListeBaglami b, store::Depo::TabloOkuma yeni, const ListeFiltresi& filtre,

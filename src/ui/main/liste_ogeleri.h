@@ -5,6 +5,7 @@
 // far more than anything else a keystroke does.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -18,6 +19,42 @@
 #include "ui/main/liste.h"
 
 namespace ui {
+
+// A register from about 23,000 records, below MESGUL_BAYT, shows its first
+// ILK_PARCA rows at start and the others a part at a time. Tests lower it.
+inline std::uint64_t PARCA_BAYT = 4'000'000;
+inline std::size_t ILK_PARCA = 1000;
+
+// Builds rows' Tcl values, all texts of each row, with their list text
+// made at once. A text met again in its column (a student's number and
+// name, a class, a date, a type) shares the object made the first time:
+// Tk's memory stays small and the rows are made faster. A column whose
+// texts mostly differ is soon left alone.
+class SatirDegerleri {
+  public:
+    tk::Obj operator()(const store::CsvTablo& tablo, std::size_t r);
+
+  private:
+    struct MetinOzeti {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>()(s);
+        }
+    };
+    struct Deger {
+        tk::Obj obj;
+        tk::ListForm bicim;
+    };
+    struct Sutun {
+        std::unordered_map<std::string, Deger, MetinOzeti, std::equal_to<>> ortak;
+        std::size_t gorulen = 0;
+        bool acik = true;
+    };
+    void alan(std::size_t i, std::string_view f);
+    std::vector<Sutun> sutunlar_;
+    std::vector<Tcl_Obj*> alanlar_;
+    std::vector<tk::ListForm> bicimler_;
+};
 
 // What the last refresh made of the register, row by row.
 struct ListeOnbellegi {
@@ -33,6 +70,13 @@ struct ListeOnbellegi {
     // Row of every item's number, made when first asked for; emptied when
     // items change.
     std::vector<std::uint32_t> ogenin_satiri;
+    // A list being filled a part at a time: its next row to show, and what
+    // makes the values, so that texts are shared across the parts.
+    struct Dolum {
+        std::size_t sonraki = 0;
+        SatirDegerleri degerler;
+    };
+    std::optional<Dolum> dolum;
 };
 
 // The table row whose item in the list is item; nothing for an item the
@@ -60,6 +104,19 @@ void listeyi_goster(ListeBaglami b, const ListeFiltresi& filtre, bool imza_yeter
 // file as it is now).
 void okumayi_goster(ListeBaglami b, store::Depo::TabloOkuma yeni, const ListeFiltresi& filtre,
                     const std::function<void()>& ara);
+
+// Every record of yeni, as okumayi_goster shows them, with the items of
+// the first ilk rows made now and the rest left to doldurmaya_devam, so
+// that a large register's window is drawn and answers within a fraction of
+// the time every item takes. Whatever shows the list next (a keystroke, a
+// save, a refresh) makes the items it shows itself, and the filling ends.
+void parca_parca_goster(ListeBaglami b, store::Depo::TabloOkuma yeni, std::size_t ilk);
+// Makes the items of up to en_cok further rows, for about sure at most;
+// whether rows are left to fill.
+bool doldurmaya_devam(tk::Interp& tcl, const std::string& tree, ListeOnbellegi& c,
+                      std::size_t en_cok, std::chrono::milliseconds sure);
+// Makes every item left to fill now.
+void doldurmayi_bitir(tk::Interp& tcl, const std::string& tree, ListeOnbellegi& c);
 
 // Saves of one change that write the register's whole new content once,
 // made by splicing the change into the text last read, and then show every
@@ -96,36 +153,5 @@ class Mesgul {
 // About 230,000 records: a save or a start-up then nears a second. Tests
 // lower it.
 inline std::uint64_t MESGUL_BAYT = 40'000'000;
-
-// Builds rows' Tcl values, all texts of each row, with their list text
-// made at once. A text met again in its column (a student's number and
-// name, a class, a date, a type) shares the object made the first time:
-// Tk's memory stays small and the rows are made faster. A column whose
-// texts mostly differ is soon left alone.
-class SatirDegerleri {
-  public:
-    tk::Obj operator()(const store::CsvTablo& tablo, std::size_t r);
-
-  private:
-    struct MetinOzeti {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const {
-            return std::hash<std::string_view>()(s);
-        }
-    };
-    struct Deger {
-        tk::Obj obj;
-        tk::ListForm bicim;
-    };
-    struct Sutun {
-        std::unordered_map<std::string, Deger, MetinOzeti, std::equal_to<>> ortak;
-        std::size_t gorulen = 0;
-        bool acik = true;
-    };
-    void alan(std::size_t i, std::string_view f);
-    std::vector<Sutun> sutunlar_;
-    std::vector<Tcl_Obj*> alanlar_;
-    std::vector<tk::ListForm> bicimler_;
-};
 
 }  // namespace ui

@@ -59,6 +59,8 @@ void tree_right_click(AnaPencere& p, const tk::Args& a) {
 }
 
 void select_all(AnaPencere& p) {
+    // Every row means every record, also while a large register's list fills.
+    doldurmayi_bitir(p.tcl, p.tree, *p.onbellek);
     p.tcl.call({p.tree, "selection", "set", p.tcl.call_obj({p.tree, "children", ""})});
 }
 

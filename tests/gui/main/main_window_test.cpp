@@ -349,6 +349,97 @@ TEST_F(LargeRegister, OneThatDoesNotReadShowsTheBox) {
     packed_again_and_free();
 }
 
+// A register of some tens of thousands of records shows its first rows at
+// once and the others a part at a time from the event loop. Whatever
+// shows the list meanwhile shows what it would show had the list been full.
+class PartByPart : public MainWindowTest {
+  protected:
+    PartByPart() : bayt(ui::PARCA_BAYT), ilk(ui::ILK_PARCA) {
+        ui::PARCA_BAYT = 0;
+        ui::ILK_PARCA = 2;
+        for (int i = 0; i < 3000; ++i)
+            many.push_back({std::to_string(i), std::to_string(i % 97),
+                            i % 3 ? "Ali Veli" : "Ayşe Işık", "9-A", "05-03-2024", "GEÇ GELME", "",
+                            "", "", "", ""});
+    }
+    ~PartByPart() override { ui::PARCA_BAYT = bayt, ui::ILK_PARCA = ilk; }
+    void until_full() {
+        while (pencere->onbellek->dolum) Tcl_DoOneEvent(TCL_ALL_EVENTS);
+        tcl().call({"update"});
+    }
+    // A key pressed and released in widget while the list still fills: the
+    // window's events run, no timer does.
+    void press_meanwhile(const std::string& widget, std::string_view keysym, int state = 0) {
+        tk::Interp& t = tcl();
+        t.call({"focus", "-force", widget});
+        while (Tcl_DoOneEvent(TCL_WINDOW_EVENTS | TCL_IDLE_EVENTS | TCL_DONT_WAIT)) {
+        }
+        ASSERT_TRUE(pencere->onbellek->dolum);
+        for (const char* ev : {"<KeyPress>", "<KeyRelease>"})
+            t.call({"event", "generate", widget, ev, "-keysym", keysym, "-state", state});
+    }
+    std::vector<store::Kayit> with_name(std::string_view part) {
+        std::vector<store::Kayit> out;
+        for (const auto& k : many)
+            if (k[2].find(part) != std::string::npos) out.push_back(k);
+        return out;
+    }
+    std::uint64_t bayt;
+    std::size_t ilk;
+    std::vector<store::Kayit> many;
+};
+
+TEST_F(PartByPart, ShowsTheFirstRowsAtOnceAndTheRestFromTheEventLoop) {
+    open_with(register_text(many), false);
+    EXPECT_EQ(shown_records(), std::vector<store::Kayit>(many.begin(), many.begin() + 2));
+    until_full();
+    EXPECT_EQ(shown_records(), many);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(tcl().call({pencere->tree, "selection"}), "");
+}
+
+TEST_F(PartByPart, AKeywordMeanwhileShowsItsRowsAndTheFillingEnds) {
+    open_with(register_text(many), false);
+    press_meanwhile(pencere->arama_entry, "y");
+    EXPECT_EQ(shown_records(), with_name("Ayşe"));
+    until_full();
+    EXPECT_EQ(shown_records(), with_name("Ayşe"));
+    tcl().call({pencere->arama_entry, "delete", 0, "end"});
+    key(pencere->arama_entry, "BackSpace");
+    EXPECT_EQ(shown_records(), many);
+}
+
+TEST_F(PartByPart, EveryRowMeansEveryRecordMeanwhile) {
+    open_with(register_text(many), false);
+    press_meanwhile(pencere->tree, "a", 4);  // Ctrl+A
+    EXPECT_EQ(pencere->secili_kayitlar(), many);
+}
+
+TEST_F(PartByPart, ASaveMeanwhileShowsTheWholeRegister) {
+    open_with(register_text(many), false);
+    ASSERT_EQ(ui::kayitlari_sil({tcl(), pencere->tree, *depo, *pencere->onbellek}, {"1", "2999"}),
+              ui::SatirKaydi::yazildi);
+    std::vector<store::Kayit> left(many.begin(), many.end());
+    left.erase(left.end() - 1);
+    left.erase(left.begin() + 1);
+    EXPECT_EQ(shown_records(), left);
+    until_full();
+    EXPECT_EQ(shown_records(), left);
+    EXPECT_EQ(read_file(depo->DOSYA_ADI), register_text(left));
+}
+
+TEST_F(PartByPart, AWindowClosedMeanwhileEndsTheFilling) {
+    std::vector<std::string> failures;
+    tcl().on_failure([&](std::string_view m) { failures.emplace_back(m); });
+    open_with(register_text(many), false);
+    tcl().call({"destroy", ".liste"});
+    pencere.reset();
+    tcl().call({"after", 50});
+    tcl().call({"update"});
+    tcl().on_failure({});
+    EXPECT_TRUE(failures.empty());
+}
+
 TEST_F(MainWindow, NoRowIsSelectedAfterARefresh) {
     open_with(register_text(kayitlar));
     tk::Interp& t = tcl();
