@@ -61,7 +61,8 @@ void fit_width(AnaPencere& p) {
 }
 
 // The rest of a list shown a part at a time, from the event loop: a part of
-// about 40 ms, with the windows drawn and input handled between the parts.
+// about a tenth of a second, the windows drawn and input handled between
+// the parts (each of Tk's redraws walks every item, so parts are not small).
 // It stops once the list or its window is gone.
 void dolmaya_birak(tk::Interp& tcl, const std::string& tree, std::weak_ptr<ListeOnbellegi> w) {
     tcl.after(std::chrono::milliseconds(1), [&tcl, tree, w] {

@@ -511,7 +511,8 @@ bool doldurmaya_devam(tk::Interp& tcl, const std::string& tree, ListeOnbellegi& 
         const std::size_t parca = std::min(son, r + 1024);
         for (std::size_t k = r; k < parca; ++k)
             if (!c.degerler[k].get()) c.degerler[k] = c.dolum->degerler(c.okuma.tablo, k);
-        for (; r < parca; ++r) ekle(c, r);
+        for (; r < parca; ++r)
+            if (!c.ogeler[r].get()) ekle(c, r);
         c.ogenin_satiri.clear();
         if (std::chrono::steady_clock::now() >= bitis) break;
     }
