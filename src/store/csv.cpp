@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/csv.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -37,6 +39,27 @@ void satir_yaz(std::string& out, std::size_t n, Alan&& alan) {
         }
     }
     out += "\r\n";
+}
+
+// The first position from i on, or n, whose byte is A, B or C: eight bytes
+// at a time, since most of a register is field text.
+template <char A, char B, char C>
+std::size_t ilk_biri(const char* p, std::size_t i, std::size_t n) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t bir = 0x0101010101010101ull, ust = 0x8080808080808080ull;
+        // A byte of x is zero where the lowest flag is set; flags above it may
+        // be borrows, so only the lowest is taken.
+        auto sifir = [](std::uint64_t x) { return (x - bir) & ~x & ust; };
+        auto kat = [](char c) { return bir * static_cast<unsigned char>(c); };
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            if (std::uint64_t m = sifir(w ^ kat(A)) | sifir(w ^ kat(B)) | sifir(w ^ kat(C)))
+                return i + static_cast<std::size_t>(std::countr_zero(m) >> 3);
+        }
+    }
+    while (i < n && p[i] != A && p[i] != B && p[i] != C) ++i;
+    return i;
 }
 
 }  // namespace
@@ -104,8 +127,7 @@ CsvTablo csv_tablo_coz(std::string icerik, char ayirici) {
                 if (p[i] == '"') {
                     // Most quoted fields hold no doubled quote, no CR and nothing
                     // after the closing quote: they stay a piece of the text.
-                    std::size_t start = i + 1, k = start;
-                    while (k < n && p[k] != '"' && p[k] != '\r') ++k;
+                    std::size_t start = i + 1, k = ilk_biri<'"', '\r', '\r'>(p, start, n);
                     if (k >= n ||
                         (p[k] == '"' && (k + 1 >= n || p[k + 1] != '"') && at_field_end(k + 1))) {
                         add_field(static_cast<std::uint32_t>(start), k - start, false);
@@ -116,7 +138,7 @@ CsvTablo csv_tablo_coz(std::string icerik, char ayirici) {
                         ++i;
                         for (;;) {
                             std::size_t from = i;
-                            while (i < n && p[i] != '"' && p[i] != '\r') ++i;
+                            i = ilk_biri<'"', '\r', '\r'>(p, i, n);
                             out.append(p + from, i - from);
                             if (i >= n) break;  // still open at the end: the field ends here
                             if (p[i] == '\r') {
@@ -142,7 +164,7 @@ CsvTablo csv_tablo_coz(std::string icerik, char ayirici) {
                     }
                 } else {
                     std::size_t start = i;
-                    while (!at_field_end(i)) ++i;
+                    i = ilk_biri<A, '\n', '\r'>(p, i, n);
                     add_field(static_cast<std::uint32_t>(start), i - start, false);
                 }
                 if (i < n && p[i] == A) {

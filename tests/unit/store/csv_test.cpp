@@ -69,6 +69,32 @@ TEST(CsvRead, SemicolonSeparated) {
     EXPECT_EQ(store::csv_coz("a;b,c", ','), (std::vector<Kayit>{{"a;b", "c"}}));
 }
 
+// Fields of every length up to three words after a lead of every length, so
+// that each stop (separator, line end, quote, CR) falls at every place of the
+// reader's eight bytes at a time, and in the bytes left at the end.
+TEST(CsvRead, FieldsEndWhereverTheirStopFalls) {
+    for (std::string_view harf : {"x", "ç"})
+        for (std::size_t lead = 0; lead < 8; ++lead)
+            for (std::size_t len = 0; len < 25; ++len) {
+                std::string a(lead, 'p'), b;
+                while (b.size() + harf.size() <= len) b += harf;
+                const std::vector<Kayit> two{{a, b}};
+                EXPECT_EQ(store::csv_coz(a + "," + b), two);
+                for (const char* end : {"\r\n", "\n", "\r"})
+                    EXPECT_EQ(store::csv_coz(a + "," + b + end + "z"),
+                              (std::vector<Kayit>{{a, b}, {"z"}}))
+                        << lead << " " << len << " " << end;
+                EXPECT_EQ(store::csv_coz(a + ";" + b + "\n", ';'), two);
+                EXPECT_EQ(store::csv_coz(a + "\t" + b + "\n", '\t'), two);
+                EXPECT_EQ(store::csv_coz(a + ",\"" + b + "\"\r\n"), two);
+                EXPECT_EQ(store::csv_coz(a + ",\"" + b + "\"\"" + b + "\",z"),
+                          (std::vector<Kayit>{{a, b + "\"" + b, "z"}}));
+                EXPECT_EQ(store::csv_coz(a + ",\"" + b + "\r\n" + b + "\"\n"),
+                          (std::vector<Kayit>{{a, b + "\n" + b}}));
+                EXPECT_EQ(store::csv_coz(a + ",\"" + b), two);  // still open at the end
+            }
+}
+
 TEST(CsvRead, WrittenRowsReadBack) {
     const std::vector<Kayit> rows{
         {"1", "a,b", "\"q\"", " s ", "x\ny", "", "😀"}, {}, {""}, {"[x]", "$y", "{", "\\", "%s%n"}};
