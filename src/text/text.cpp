@@ -9,6 +9,7 @@
 #include <unicode/utf8.h>
 
 #include <array>
+#include <bit>
 #include <memory>
 #include <stdexcept>
 
@@ -155,14 +156,18 @@ std::optional<std::size_t> first_invalid_utf8(std::string_view s) {
     auto cont = [&](std::size_t k) { return k < n && (p[k] & 0xC0) == 0x80; };
     std::size_t i = 0;
     while (i < n) {
-        // Long ASCII runs are the common case; check eight bytes at a time.
+        // Long ASCII runs are the common case; check eight bytes at a time,
+        // and step over the ASCII bytes before the first that is not.
         if (i + 8 <= n) {
             uint64_t w;
             __builtin_memcpy(&w, p + i, 8);
-            if ((w & 0x8080808080808080ULL) == 0) {
+            const uint64_t ust = w & 0x8080808080808080ULL;
+            if (ust == 0) {
                 i += 8;
                 continue;
             }
+            if constexpr (std::endian::native == std::endian::little)
+                i += static_cast<std::size_t>(std::countr_zero(ust) >> 3);
         }
         const uint8_t c = p[i];
         if (c < 0x80) {

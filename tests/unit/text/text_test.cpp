@@ -90,6 +90,18 @@ TEST(Utf8, TellsWellFormedFromBroken) {
     EXPECT_EQ(text::first_invalid_utf8("\xed\xa0\x80"), 0u);         // a surrogate
     EXPECT_EQ(text::first_invalid_utf8("\xc0\xaf"), 0u);             // overlong
     EXPECT_EQ(text::first_invalid_utf8("0123456789\xe2\x82"), 10u);  // cut short
+    // After ASCII and well-formed text of every length, so that the fault
+    // falls at every place of the eight bytes looked at together.
+    for (std::string_view before : {"a", "ç", "😀"})
+        for (std::size_t k = 0; k < 20; ++k) {
+            std::string good;
+            for (std::size_t j = 0; j < k; ++j) good += before;
+            EXPECT_TRUE(text::valid_utf8(good + "ş" + good));
+            for (std::string_view bad : {"\xfc", "\xc3", "\xed\xa0\x80", "\xc0\xaf", "\x80"}) {
+                std::string tail = std::string(bad) + "tail1234tail";
+                EXPECT_EQ(text::first_invalid_utf8(good + tail), good.size()) << k;
+            }
+        }
 }
 
 TEST(Printable, GeneralCategories) {
