@@ -12,6 +12,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(*e.what() != '\0');
         return 0;
     }
+    // The reader looks at eight bytes at a time: the same text read from
+    // every other place of those eight, after blank lines (rows without
+    // fields), reads the same.
+    for (std::size_t k = 1; k < 8; ++k) {
+        std::vector<store::Kayit> kaydirilmis =
+            store::csv_coz(std::string(k, '\n') + std::string(s));
+        std::vector<store::Kayit> beklenen(k);
+        for (auto& row : t.kayitlar()) beklenen.push_back(std::move(row));
+        FUZZ_CHECK(kaydirilmis == beklenen);
+    }
     FUZZ_CHECK(text::valid_utf8(s));
     std::vector<store::Kayit> rows = t.kayitlar();
     std::string written;
