@@ -20,11 +20,6 @@
 
 namespace ui {
 
-// A register from about 23,000 records, below MESGUL_BAYT, shows its first
-// ILK_PARCA rows at start and the others a part at a time. Tests lower it.
-inline std::uint64_t PARCA_BAYT = 4'000'000;
-inline std::size_t ILK_PARCA = 1000;
-
 // Builds rows' Tcl values, all texts of each row, with their list text
 // made at once. A text met again in its column (a student's number and
 // name, a class, a date, a type) shares the object made the first time:
@@ -153,5 +148,10 @@ class Mesgul {
 // About 230,000 records: a save or a start-up then nears a second. Tests
 // lower it.
 inline std::uint64_t MESGUL_BAYT = 40'000'000;
+// A register from about 23,000 records, below MESGUL_BAYT, shows its first
+// ILK_PARCA rows at start and the others a part at a time. Tests lower
+// them.
+inline std::uint64_t PARCA_BAYT = 4'000'000;
+inline std::size_t ILK_PARCA = 1000;
 
 }  // namespace ui
