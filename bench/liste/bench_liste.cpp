@@ -104,6 +104,17 @@ std::unique_ptr<tk::Interp> tk_baslat(const char* argv0, Sure& sure) {
     return tcl;
 }
 
+// A start-up's own process, in the register's folder: the toolkit started
+// and timed, and the register.
+struct Surec {
+    Surec(const fs::path& dir, const char* argv0)
+        : tcl((fs::current_path(dir), tk_baslat(argv0, tk_start))), depo(dir, boxes) {}
+    Sure tk_start;
+    std::unique_ptr<tk::Interp> tcl;
+    SilentBoxes boxes;
+    store::Depo depo;
+};
+
 // Runs the event loop until a list shown a part at a time is full.
 void dolana_kadar(const ui::AnaPencere& p) {
     while (p.onbellek->dolum) Tcl_DoOneEvent(TCL_ALL_EVENTS);
@@ -115,12 +126,10 @@ void dolana_kadar(const ui::AnaPencere& p) {
 // CPU and wall milliseconds of the whole, the toolkit's start, and the CPU
 // and wall milliseconds until the window was first drawn.
 int acilis(const fs::path& dir, const char* argv0) {
-    fs::current_path(dir);
-    Sure tk_start;
-    std::unique_ptr<tk::Interp> tcl = tk_baslat(argv0, tk_start);
-    SilentBoxes boxes;
-    store::Depo depo(dir, boxes);
-    ui::AnaPencere p{*tcl, depo, {}, {}};
+    Surec s0(dir, argv0);
+    const Sure& tk_start = s0.tk_start;
+    tk::Interp* tcl = s0.tcl.get();
+    ui::AnaPencere p{*tcl, s0.depo, {}, {}};
     Sure ilk;
     Sure s = measure([&] {
         // Until the list is on the screen and drawn, the rest of its rows
@@ -144,13 +153,11 @@ int acilis(const fs::path& dir, const char* argv0) {
 // ready values into a list of the same columns (making the values is not
 // counted). Prints the CPU milliseconds of the three.
 int zemin(const fs::path& dir, const char* argv0) {
-    fs::current_path(dir);
-    Sure tk_start;
-    std::unique_ptr<tk::Interp> tcl = tk_baslat(argv0, tk_start);
-    SilentBoxes boxes;
-    store::Depo depo(dir, boxes);
+    Surec s0(dir, argv0);
+    const Sure& tk_start = s0.tk_start;
+    tk::Interp* tcl = s0.tcl.get();
     store::Depo::TabloOkuma okuma;
-    Sure parse = measure([&] { okuma = depo.verileri_oku_tablo(); });
+    Sure parse = measure([&] { okuma = s0.depo.verileri_oku_tablo(); });
     Tcl_Obj* rows = Tcl_NewListObj(0, nullptr);
     {
         ui::SatirDegerleri yap;

@@ -150,29 +150,32 @@ std::string nfkd(std::string_view s) {
     return out;
 }
 
+std::size_t ascii_sonu(std::string_view s, std::size_t i, unsigned char en_az) {
+    const auto* p = reinterpret_cast<const uint8_t*>(s.data());
+    const std::size_t n = s.size();
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t bir = 0x0101010101010101ULL, ust = 0x8080808080808080ULL;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t w;
+            __builtin_memcpy(&w, p + i, 8);
+            // A byte's top bit: not ASCII, or below en_az (a borrow); flags
+            // above a borrow may be false, so only the lowest is taken.
+            if (const uint64_t m = (w | ((w - bir * en_az) & ~w)) & ust)
+                return i + static_cast<std::size_t>(std::countr_zero(m) >> 3);
+        }
+    }
+    while (i < n && p[i] >= en_az && p[i] < 0x80) ++i;
+    return i;
+}
+
 std::optional<std::size_t> first_invalid_utf8(std::string_view s) {
     const auto* p = reinterpret_cast<const uint8_t*>(s.data());
     const std::size_t n = s.size();
     auto cont = [&](std::size_t k) { return k < n && (p[k] & 0xC0) == 0x80; };
     std::size_t i = 0;
-    while (i < n) {
-        // Long ASCII runs are the common case; check eight bytes at a time,
-        // and step over the ASCII bytes before the first that is not.
-        if (i + 8 <= n) {
-            uint64_t w;
-            __builtin_memcpy(&w, p + i, 8);
-            const uint64_t ust = w & 0x8080808080808080ULL;
-            if (ust == 0) {
-                i += 8;
-                continue;
-            }
-            if constexpr (std::endian::native == std::endian::little)
-                i += static_cast<std::size_t>(std::countr_zero(ust) >> 3);
-        }
+    while ((i = ascii_sonu(s, i)) < n) {
         const uint8_t c = p[i];
-        if (c < 0x80) {
-            ++i;
-        } else if (c >= 0xC2 && c <= 0xDF) {
+        if (c >= 0xC2 && c <= 0xDF) {
             if (!cont(i + 1)) return i;
             i += 2;
         } else if (c >= 0xE0 && c <= 0xEF) {

@@ -32,6 +32,10 @@ std::string nfkd(std::string_view s);
 
 // True when s is well-formed UTF-8 (no surrogates, no overlongs).
 bool valid_utf8(std::string_view s);
+// The first position from i on, or s.size(), whose byte is below en_az
+// (at most 0x80) or not ASCII; long ASCII runs are stepped over eight bytes
+// at a time.
+std::size_t ascii_sonu(std::string_view s, std::size_t i, unsigned char en_az = 0);
 
 // Offset of the first byte that is not part of well-formed UTF-8, if any.
 std::optional<std::size_t> first_invalid_utf8(std::string_view s);

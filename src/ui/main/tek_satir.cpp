@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/tek_satir.h"
 
-#include <cstdint>
-#include <cstring>
+#include "text/text.h"
 
 namespace ui {
 namespace {
@@ -36,17 +35,8 @@ std::size_t kirilma(std::string_view s, std::size_t i, bool& tab) {
 
 bool tek_satir_degil(std::string_view s) {
     bool tab;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        // Eight bytes at a time while none is a control byte or above ASCII.
-        while (i + 8 <= s.size()) {
-            std::uint64_t w;
-            std::memcpy(&w, s.data() + i, 8);
-            constexpr std::uint64_t ust = 0x8080808080808080ull, bosluk = 0x2020202020202020ull;
-            if (((w | ((w - bosluk) & ~w)) & ust) != 0) break;
-            i += 8;
-        }
-        if (i >= s.size()) break;
-        // Every break and tab starts with a control byte, C2 or E2.
+    // Every break and tab starts with a control byte, C2 or E2.
+    for (std::size_t i = 0; (i = text::ascii_sonu(s, i, 0x20)) < s.size(); ++i) {
         auto c = static_cast<unsigned char>(s[i]);
         if (c >= 0x20 && c != 0xC2 && c != 0xE2) continue;
         if (kirilma(s, i, tab)) return true;

@@ -104,6 +104,17 @@ TEST(Utf8, TellsWellFormedFromBroken) {
         }
 }
 
+TEST(Ascii, RunEndsAtTheFirstByteBelowTheLeastOrAboveAscii) {
+    for (std::size_t k = 0; k < 20; ++k) {
+        const std::string run(k, 'a');
+        EXPECT_EQ(text::ascii_sonu(run + "\t" + run, 0, 0x20), k);
+        EXPECT_EQ(text::ascii_sonu(run + "\t" + run, 0), 2 * k + 1);
+        EXPECT_EQ(text::ascii_sonu(run + "ç" + run, 0, 0x20), k);
+        EXPECT_EQ(text::ascii_sonu(run + std::string(1, '\0') + "x", 0, 1), k);
+        EXPECT_EQ(text::ascii_sonu("x\n" + run + "\n", 2, 0x20), k + 2);
+    }
+}
+
 TEST(Printable, GeneralCategories) {
     EXPECT_TRUE(text::printable(U' '));
     EXPECT_TRUE(text::printable(U'ş'));
