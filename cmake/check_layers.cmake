@@ -18,7 +18,7 @@ set(allowed_io store text)
 # The spreadsheet readers are a module of their own: the import's cell types only.
 set(allowed_io/okuyucu io)
 set(allowed_ui/main store tk text)
-set(allowed_ui/forms ui/main store tk text)
+set(allowed_ui/forms ui/filter ui/main store tk text)
 set(allowed_ui/filter ui/main store tk text)
 set(allowed_ui/reports ui/main store tk text)
 set(allowed_ui/io ui/main io store tk text)

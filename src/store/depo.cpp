@@ -526,7 +526,7 @@ Depo::Yazim Depo::yerine_yaz(std::string_view eski, std::string_view yeni, bool 
 Kayit Depo::yeni_kayit(Kayit kayit) {
     kayit.resize(kolon::SAYI);
     kayit[kolon::ID] = yeni_uuid();
-    kayit[kolon::TARIH] = bugun();
+    if (kayit[kolon::TARIH].empty()) kayit[kolon::TARIH] = bugun();
     return kayit;
 }
 

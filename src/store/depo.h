@@ -193,8 +193,9 @@ class Depo {
     // answers false; true when the register was rewritten. Fewer records by
     // more than one count as a bulk change for the backups.
     bool oku_degistir_yaz(const std::function<bool(std::vector<Kayit>&)>& degistir);
-    // Appends the record with a new identifier and today's date in their
-    // places (what it holds there is not used), its other texts as they are.
+    // Appends the record with a new identifier in its place (what it holds
+    // there is not used) and, where its date is empty, today's date; its
+    // other texts as they are.
     bool kayit_ekle_veritabani(Kayit kayit);
 
     // Whether the text read is exactly what tum_verileri_yaz writes for its
@@ -212,7 +213,7 @@ class Depo {
                      Degisiklik d = Degisiklik::tek);
 
     // The record as kayit_ekle_veritabani appends it: eleven texts, a new
-    // identifier and today's date in their places.
+    // identifier in its place and today's date where the date is empty.
     Kayit yeni_kayit(Kayit kayit);
 
     // Appends rows already in the register's CSV form (each ending in a line

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "ui/filter/aralik.h"
+#include "ui/filter/klavye.h"
+#include "ui/filter/takvim.h"
 #include "ui/main/pencere_yeri.h"
 
 namespace filter {
@@ -35,12 +37,6 @@ void filtrele_komut(Pencere& w) {
     tcl.call({"destroy", w.top});
 }
 
-tk::Obj words(std::initializer_list<std::string_view> items) {
-    Tcl_Obj* l = Tcl_NewListObj(0, nullptr);
-    for (auto s : items) Tcl_ListObjAppendElement(nullptr, l, tk::obj(s));
-    return tk::Obj(l);
-}
-
 std::string new_toplevel_path(tk::Interp& tcl) {
     static unsigned n = 0;
     std::string path;
@@ -51,21 +47,8 @@ std::string new_toplevel_path(tk::Interp& tcl) {
 
 }  // namespace
 
-void takvim_turkcesini_duzelt(tk::Interp& tcl) {
-    const std::string langs = "::widget::calendar::LANGS";
-    tcl.call(
-        {"set", langs + "(weekdays,tr)", words({"Paz", "Pzt", "Sal", "Çar", "Per", "Cum", "Cmt"})});
-    tcl.call({"set", langs + "(mn,tr)",
-              words({".", "Ocak", "Şubat", "Mart", "Nisan", "Mayıs", "Haziran", "Temmuz", "Ağustos",
-                     "Eylül", "Ekim", "Kasım", "Aralık"})});
-    tcl.call({"set", langs + "(today,tr)", "Bugün:"});
-}
-
 void tarih_filtre_penceresi(ui::AnaPencere& p) {
     tk::Interp& tcl = p.tcl;
-    tcl.call({"package", "require", "widget::calendar"});
-    takvim_turkcesini_duzelt(tcl);
-
     auto w = std::make_shared<Pencere>(Pencere{p, new_toplevel_path(tcl), {}, {}, {}, {}});
     const std::string& top = w->top;
     tcl.call({"toplevel", top});
@@ -89,14 +72,15 @@ void tarih_filtre_penceresi(ui::AnaPencere& p) {
         std::string lbl = top + (col == 0 ? ".baslangic_etiket" : ".bitis_etiket");
         tcl.call({"ttk::label", lbl, "-text", label});
         grid(lbl, 0, col, true);
-        tcl.call({"widget::calendar", cal, "-dateformat", "%d-%m-%Y", "-language", "tr", "-font",
-                  "TkDefaultFont"});
+        takvim_olustur(tcl, cal);
         grid(cal, 1, col, false);
         tcl.call({"ttk::entry", entry, "-width", 15});
         grid(entry, 2, col, false);
+        tumunu_sec_bagla(tcl, entry);
         std::string cmd = tcl.command([w, al](const tk::Args&) { al(*w); }, top);
         tcl.call({"ttk::button", button, "-text", "Tarihi Al", "-command", cmd});
         tcl.call({"grid", button, "-row", 3, "-column", col, "-pady", 5});
+        enter_basar_bagla(tcl, button);
     };
     column(0, "1. Başlangıç Tarihi Seçin:", w->cal_baslangic, w->baslangic_entry,
            top + ".baslangic_al",
@@ -117,8 +101,13 @@ void tarih_filtre_penceresi(ui::AnaPencere& p) {
         },
         top);
     tcl.call({"ttk::button", frame + ".temizle", "-text", "Temizle/Sıfırla", "-command", temizle});
-    for (const char* b : {".uygula", ".temizle"})
+    for (const char* b : {".uygula", ".temizle"}) {
         tcl.call({"pack", frame + b, "-side", "left", "-padx", 10});
+        enter_basar_bagla(tcl, frame + b);
+    }
+    // Enter in either entry applies the range, as the button does.
+    for (const std::string& e : {w->baslangic_entry, w->bitis_entry})
+        for (const char* olay : {"<Return>", "<KP_Enter>"}) tcl.bind(e, olay, uygula, {}, true);
 
     // Kept over the main window, which the grab makes unusable meanwhile.
     ui::sahibin_ortasina_yerlestir(tcl, top, p.root);

@@ -15,8 +15,4 @@ inline constexpr std::string_view PENCERE_BASLIGI = "KUVRA RUDODEDI - Tarihe Gö
 // returns at once.
 void tarih_filtre_penceresi(ui::AnaPencere& p);
 
-// Mends the calendar's Turkish names: week days Sunday first as the widget
-// expects, proper abbreviations and capitalised month names.
-void takvim_turkcesini_duzelt(tk::Interp& tcl);
-
 }  // namespace filter

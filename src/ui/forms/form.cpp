@@ -3,6 +3,8 @@
 
 #include <tuple>
 
+#include "ui/filter/klavye.h"
+#include "ui/filter/takvim.h"
 #include "ui/main/pencere_yeri.h"
 
 namespace forms {
@@ -66,10 +68,21 @@ void klavyeyi_bagla(const std::shared_ptr<Form>& f) {
             f->p.tcl.call({f->w(yol::kaydet), "invoke"});
         },
         top);
-    for (std::string_view e : {yol::ogrenci_no, yol::adi_soyadi, yol::sinif, yol::diger_olay_entry,
-                               yol::diger_islem_entry})
+    for (std::string_view e : {yol::ogrenci_no, yol::adi_soyadi, yol::sinif, yol::tarih,
+                               yol::diger_olay_entry, yol::diger_islem_entry}) {
         for (const char* olay : {"<Return>", "<KP_Enter>"})
             tcl.bind(f->w(e), olay, kaydet, {}, true);
+        filter::tumunu_sec_bagla(tcl, f->w(e));
+    }
+    for (std::string_view b : {yol::takvim, yol::temizle, yol::kaydet})
+        filter::enter_basar_bagla(tcl, f->w(b));
+    // Alt+Down opens the calendar, as it opens a drop-down list.
+    std::string takvim = tcl.command(
+        [f](const tk::Args&) {
+            f->p.tcl.call({f->w(yol::takvim), "invoke"});
+        },
+        top);
+    tcl.bind(f->w(yol::tarih), "<Alt-Down>", takvim, {}, true);
 
     std::string kapat = tcl.command(
         [f](const tk::Args&) {
@@ -124,6 +137,7 @@ FormDegerleri Form::oku() const {
     d.ogrenci_no = get(yol::ogrenci_no);
     d.adi_soyadi = get(yol::adi_soyadi);
     d.sinif = get(yol::sinif);
+    d.tarih = get(yol::tarih);
     d.olay_tipi = get(yol::olay_tipi);
     d.diger_olay = get(yol::diger_olay_entry);
     d.islem = get(yol::islem);
@@ -135,19 +149,34 @@ FormDegerleri Form::oku() const {
     return d;
 }
 
+store::Tarih Form::bugun() const {
+    return store::tarih_parse(p.depo.bugun()).value_or(store::bugun());
+}
+
 void Form::odaklan_ve_kilitle() {
     ui::sahibin_ortasina_yerlestir(p.tcl, top, p.root);
     acilis_degerleri = oku();
     son_ogrenci_no = p.tcl.call({w(yol::ogrenci_no), "get"});
-    p.tcl.call({"focus", top});
+    if (tanim.duzenleme()) {
+        std::vector<tk::Obj> secim = p.tcl.item_objs(p.tcl.call_obj({p.tree, "selection"}));
+        if (!secim.empty()) {
+            duzenlenen_oge = secim.front().text();
+            duzenlenen_id = alan(ui::satir_kaydi(p, secim.front()), kolon::ID);
+        }
+    }
+    p.tcl.call({"focus", w(yol::ogrenci_no)});
     p.tcl.call({"grab", "set", top});
 }
 
 void Form::kapat() { p.tcl.call({"destroy", top}); }
 
-void formu_temizle(tk::Interp& tcl, const std::vector<FormAlani>& entries) {
+void formu_temizle(tk::Interp& tcl, const std::vector<FormAlani>& entries, std::string_view bugun) {
     for (const auto& a : entries) {
         switch (a.tur) {
+            case Tur::tarih:
+                tcl.call({a.yol, "delete", 0, "end"});
+                tcl.call({a.yol, "insert", 0, bugun});
+                break;
             case Tur::entry:
             case Tur::secim:  // readonly: the deletion is ignored
                 tcl.call({a.yol, "delete", 0, "end"});
@@ -181,11 +210,64 @@ void on_ogrenci_no_change(Form& f) {
 }
 
 bool kayit_engellendi(Form& f, const YeniKayit& y) {
-    std::optional<KayitEngeli> e = kayit_engeli(y);
-    if (!e) return false;
-    f.p.tcl.message_box(e->baslik == EKSIK_BILGI ? "warning" : "error", e->baslik, e->mesaj, "ok",
+    tk::Interp& tcl = f.p.tcl;
+    if (std::optional<KayitEngeli> e = kayit_engeli(y)) {
+        tcl.message_box(e->baslik == EKSIK_BILGI ? "warning" : "error", e->baslik, e->mesaj, "ok",
                         f.p.root);
-    return true;
+        return true;
+    }
+    const std::string tarih = tcl.call({f.w(yol::tarih), "get"});
+    if (f.tanim.duzenleme() && f.acilis_degerleri && tarih == f.acilis_degerleri->tarih)
+        return false;  // written back as it was
+    TarihDenetimi t = tarih_denetle(tarih, f.bugun());
+    bool engel = false;
+    switch (t.sonuc) {
+        case TarihDenetimi::gecerli:
+            return false;
+        case TarihDenetimi::hatali:
+            tcl.message_box("error", HATALI_TARIH, t.metin, "ok", f.top);
+            engel = true;
+            break;
+        case TarihDenetimi::ileri:
+            // Enter on the question saves nothing.
+            engel =
+                tcl.message_box("question", TARIH_KONTROLU, t.metin, "yesno", f.top, "no") != "yes";
+            break;
+    }
+    if (engel && tcl.call({"winfo", "exists", f.top}) == "1") {
+        tcl.call({"focus", f.w(yol::tarih)});
+        tcl.call({f.w(yol::tarih), "selection", "range", 0, "end"});
+        tcl.call({f.w(yol::tarih), "icursor", "end"});
+    }
+    return engel;
+}
+
+void kaydedileni_goster(Form& f) {
+    tk::Interp& tcl = f.p.tcl;
+    const std::string& tree = f.p.tree;
+    std::string oge;
+    if (!f.tanim.duzenleme()) {
+        oge = tcl.call({"lindex", tcl.call_obj({tree, "children", ""}), "end"});
+    } else if (!f.duzenlenen_oge.empty()) {
+        // A save keeps the row's item; a whole read of the register may not.
+        auto kimlik = [&](const tk::Obj& item) {
+            return alan(ui::satir_kaydi(f.p, item), kolon::ID);
+        };
+        if (tcl.call({tree, "exists", f.duzenlenen_oge}) == "1" &&
+            kimlik(tk::Obj(tk::obj(f.duzenlenen_oge))) == f.duzenlenen_id)
+            oge = f.duzenlenen_oge;
+        else
+            for (const tk::Obj& item : tcl.item_objs(tcl.call_obj({tree, "children", ""})))
+                if (kimlik(item) == f.duzenlenen_id) {
+                    oge = item.text();
+                    break;
+                }
+    }
+    if (oge.empty()) return;
+    tcl.call({tree, "selection", "set", tk::Obj(tk::list_obj({oge}))});
+    tcl.call({tree, "focus", oge});
+    tcl.call({tree, "see", oge});
+    tcl.call({"focus", tree});
 }
 
 std::shared_ptr<Form> form_kur(ui::AnaPencere& p, FormTanimi tanim, Kaydet kaydet) {
@@ -196,6 +278,8 @@ std::shared_ptr<Form> form_kur(ui::AnaPencere& p, FormTanimi tanim, Kaydet kayde
                                          {},
                                          {},
                                          std::move(tanim),
+                                         {},
+                                         {},
                                          {},
                                          {},
                                          {},
@@ -233,6 +317,27 @@ std::shared_ptr<Form> form_kur(ui::AnaPencere& p, FormTanimi tanim, Kaydet kayde
         alan_ekle(s.ad, Tur::entry);
     }
 
+    // The date: its entry, as wide as the row leaves it, and the button of
+    // the date filter's calendar.
+    etiket(".cerceve.tarih_etiket", "Tarih:", 3, 5);
+    const std::string tarih_satiri = f->w(yol::tarih_satiri);
+    tcl.call({"ttk::frame", tarih_satiri});
+    grid(tcl, tarih_satiri, 3, 1, "ew", 5, 5);
+    tcl.call({"ttk::entry", f->w(yol::tarih)});
+    tcl.call({f->w(yol::tarih), "insert", 0,
+              f->tanim.eski_tarih ? *f->tanim.eski_tarih : store::tarih_metni(f->bugun())});
+    tcl.call({"ttk::button", f->w(yol::takvim), "-text", "📅", "-width", 3, "-command",
+              tcl.command(
+                  [f](const tk::Args&) {
+                      filter::takvim_penceresi(f->p.tcl, f->w(yol::tarih), f->top, f->bugun());
+                  },
+                  top)});
+    tcl.call({"pack", f->w(yol::tarih), "-in", tarih_satiri, "-side", "left", "-fill", "x",
+              "-expand", 1});
+    tcl.call({"pack", f->w(yol::takvim), "-in", tarih_satiri, "-side", "left", "-padx",
+              tk::Obj(tk::list_obj({"5", "0"}))});
+    alan_ekle(yol::tarih, Tur::tarih);
+
     // A selection box with its other row, hidden until "DİĞER" is chosen.
     auto secim = [&](const Satir& s, Secenekler secenekler, std::string_view label,
                      std::string_view entry, bool map_icinde) {
@@ -250,14 +355,25 @@ std::shared_ptr<Form> form_kur(ui::AnaPencere& p, FormTanimi tanim, Kaydet kayde
             alan_ekle(entry, Tur::entry);
         }
     };
-    secim({yol::olay_tipi, "Olay Tipi:", 3}, olay_tipi_secenekler, yol::diger_olay_label,
+    secim({yol::olay_tipi, "Olay Tipi:", 4}, olay_tipi_secenekler, yol::diger_olay_label,
           yol::diger_olay_entry, true);
-    secim({yol::islem, "Uygulanan İşlem:", 5}, islem_secenekler, yol::diger_islem_label,
+    secim({yol::islem, "Uygulanan İşlem:", 6}, islem_secenekler, yol::diger_islem_label,
           yol::diger_islem_entry, f->tanim.islem_digeri_temizlenir);
 
-    etiket(".cerceve.aciklama_etiket", "Açıklama/Detay:", 7, 5);
-    tcl.call({"text", f->w(yol::aciklama), "-height", 4, "-width", 40});
-    grid(tcl, f->w(yol::aciklama), 7, 1, "ew", 5, 5);
+    // The description in the windows' own font, broken between words, with
+    // a scrollbar for what its six lines do not show.
+    etiket(".cerceve.aciklama_etiket", "Açıklama/Detay:", 8, 5);
+    const std::string aciklama_cercevesi = f->w(yol::aciklama_cercevesi);
+    tcl.call({"ttk::frame", aciklama_cercevesi});
+    grid(tcl, aciklama_cercevesi, 8, 1, "ew", 5, 5);
+    const std::string aciklama = f->w(yol::aciklama), kaydirma = f->w(yol::aciklama_kaydirma);
+    tcl.call({"text", aciklama, "-height", 6, "-width", 40, "-wrap", "word", "-font",
+              "TkDefaultFont", "-yscrollcommand", tk::Obj(tk::list_obj({kaydirma, "set"}))});
+    tcl.call({"ttk::scrollbar", kaydirma, "-orient", "vertical", "-command",
+              tk::Obj(tk::list_obj({aciklama, "yview"}))});
+    tcl.call({"pack", kaydirma, "-in", aciklama_cercevesi, "-side", "right", "-fill", "y"});
+    tcl.call({"pack", aciklama, "-in", aciklama_cercevesi, "-side", "left", "-fill", "both",
+              "-expand", 1});
     alan_ekle(yol::aciklama, Tur::metin);
 
     for (std::size_t i = 0; i < 3; ++i) {
@@ -267,18 +383,28 @@ std::shared_ptr<Form> form_kur(ui::AnaPencere& p, FormTanimi tanim, Kaydet kayde
         tcl.call({"ttk::checkbutton", cb, "-text", std::to_string(i + 1) + ". Uyarı", "-variable",
                   f->uyari_degiskenleri[i], "-command",
                   tcl.command([f, i](const tk::Args&) { f->uyari_dokunuldu[i] = true; }, top)});
-        tcl.call({"grid", cb, "-row", static_cast<int>(8 + i), "-column", 1, "-sticky", "w",
+        tcl.call({"grid", cb, "-row", static_cast<int>(9 + i), "-column", 1, "-sticky", "w",
                   "-padx", 5});
     }
 
     const std::string butonlar = f->w(yol::butonlar);
     tcl.call({"ttk::frame", butonlar});
-    tcl.call({"grid", butonlar, "-row", 11, "-column", 1, "-sticky", "e", "-pady", 15});
+    tcl.call({"grid", butonlar, "-row", 12, "-column", 1, "-sticky", "e", "-pady", 15});
     tcl.call({"ttk::button", f->w(yol::temizle), "-text", "Temizle", "-command",
-              tcl.command([f](const tk::Args&) { formu_temizle(f->p.tcl, f->entries); }, top)});
+              tcl.command(
+                  [f](const tk::Args&) {
+                      formu_temizle(f->p.tcl, f->entries, store::tarih_metni(f->bugun()));
+                  },
+                  top)});
     tcl.call({"pack", f->w(yol::temizle), "-side", "left", "-padx", 5});
+    // A save that succeeds closes the window, and only such a save does.
     tcl.call({"ttk::button", f->w(yol::kaydet), "-text", f->tanim.kaydet_metni, "-command",
-              tcl.command([f, kaydet = std::move(kaydet)](const tk::Args&) { kaydet(*f); }, top)});
+              tcl.command(
+                  [f, kaydet = std::move(kaydet)](const tk::Args&) {
+                      kaydet(*f);
+                      if (f->p.tcl.call({"winfo", "exists", f->top}) != "1") kaydedileni_goster(*f);
+                  },
+                  top)});
     tcl.call({"pack", f->w(yol::kaydet), "-side", "left"});
 
     klavyeyi_bagla(f);

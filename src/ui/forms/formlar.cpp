@@ -73,7 +73,8 @@ void yeni_kayit_penceresi(ui::AnaPencere& p) {
                      .kaydet_metni = "Kaydet",
                      .islem_digeri_temizlenir = false,
                      .eski_olay_tipi = std::nullopt,
-                     .eski_islem = std::nullopt};
+                     .eski_islem = std::nullopt,
+                     .eski_tarih = std::nullopt};
     auto f = form_kur(p, std::move(tanim), kayit_ekle_kapat);
     f->kutuyu_ayarla(yol::olay_tipi, olay_tipi_secenekler[0]);
     f->olay_tipi_changed();
@@ -95,7 +96,8 @@ void kayit_duzenle_penceresi(ui::AnaPencere& p) {
                      .kaydet_metni = "Güncelle ve Kaydet",
                      .islem_digeri_temizlenir = true,
                      .eski_olay_tipi = alan(eski_kayit, kolon::OLAY_TIPI),
-                     .eski_islem = alan(eski_kayit, kolon::ISLEM)};
+                     .eski_islem = alan(eski_kayit, kolon::ISLEM),
+                     .eski_tarih = alan(eski_kayit, kolon::TARIH)};
     auto f = form_kur(p, std::move(tanim),
                       [eski_kayit](Form& form) { kaydet_guncelle_kapat(form, eski_kayit); });
     f->yaz(yol::ogrenci_no, o.ogrenci_no);

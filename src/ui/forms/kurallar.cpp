@@ -30,7 +30,7 @@ YeniKayit yeni_kayit_degerleri(const FormDegerleri& d) {
                      text::trim(d.sinif),      secim_degeri(d.olay_tipi, d.diger_olay),
                      text::trim(d.aciklama),   secim_degeri(d.islem, d.diger_islem),
                      bayrak(d.uyarilar[0]),    bayrak(d.uyarilar[1]),
-                     bayrak(d.uyarilar[2])};
+                     bayrak(d.uyarilar[2]),    tarih_degeri(d.tarih)};
 }
 
 store::Kayit eklenecek_kayit(const YeniKayit& y) {
@@ -38,6 +38,7 @@ store::Kayit eklenecek_kayit(const YeniKayit& y) {
     k[kolon::OGRENCI_NO] = y.ogrenci_no;
     k[kolon::ADI_SOYADI] = y.adi_soyadi;
     k[kolon::SINIF] = y.sinif;
+    k[kolon::TARIH] = y.tarih;
     k[kolon::OLAY_TIPI] = y.olay_tipi;
     k[kolon::ACIKLAMA] = y.aciklama;
     k[kolon::ISLEM] = y.islem;
@@ -62,13 +63,33 @@ store::Kayit duzenlenmis_kayit(const store::Kayit& eski_kayit, const FormDegerle
                         deger(kolon::OGRENCI_NO, y.ogrenci_no, {&F::ogrenci_no}),
                         deger(kolon::ADI_SOYADI, y.adi_soyadi, {&F::adi_soyadi}),
                         deger(kolon::SINIF, y.sinif, {&F::sinif}),
-                        alan(eski_kayit, kolon::TARIH),
+                        deger(kolon::TARIH, y.tarih, {&F::tarih}),
                         deger(kolon::OLAY_TIPI, y.olay_tipi, {&F::olay_tipi, &F::diger_olay}),
                         deger(kolon::ACIKLAMA, y.aciklama, {&F::aciklama}),
                         deger(kolon::ISLEM, y.islem, {&F::islem, &F::diger_islem}),
                         d.uyari_dokunuldu[0] ? y.u1 : alan(eski_kayit, kolon::UYARI1),
                         d.uyari_dokunuldu[1] ? y.u2 : alan(eski_kayit, kolon::UYARI2),
                         d.uyari_dokunuldu[2] ? y.u3 : alan(eski_kayit, kolon::UYARI3)};
+}
+
+std::string tarih_degeri(std::string_view yazilan) {
+    std::string metin = text::trim(yazilan);
+    std::optional<store::Tarih> t = store::yazilan_tarih_parse(metin);
+    return t ? store::tarih_metni(*t) : metin;
+}
+
+TarihDenetimi tarih_denetle(std::string_view yazilan, const store::Tarih& bugun) {
+    std::string metin = text::trim(yazilan);
+    if (metin.empty())
+        return {TarihDenetimi::hatali, "Tarih boş bırakılamaz.\n\n" + std::string(TARIH_BICIMLERI)};
+    std::optional<store::Tarih> t = store::yazilan_tarih_parse(metin);
+    if (!t)
+        return {TarihDenetimi::hatali,
+                "Girilen tarih geçerli bir gün değil.\n\n" + std::string(TARIH_BICIMLERI)};
+    if (*t > bugun)
+        return {TarihDenetimi::ileri,
+                store::tarih_metni(*t) + " bugünden sonra. Bu tarih doğru mu?"};
+    return {TarihDenetimi::gecerli, {}};
 }
 
 std::optional<KayitEngeli> kayit_engeli(const YeniKayit& y) {

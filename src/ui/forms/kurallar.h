@@ -16,6 +16,7 @@
 #include "store/csv.h"
 #include "store/kayit.h"
 #include "store/ogrenci.h"
+#include "store/tarih.h"
 
 namespace forms {
 
@@ -52,28 +53,51 @@ struct FormDegerleri {
     std::array<bool, 3> uyarilar{};
     // Whether the user has clicked the box since the window opened.
     std::array<bool, 3> uyari_dokunuldu{};
+    std::string tarih;
     bool operator==(const FormDegerleri&) const = default;
 };
 
 // The six texts handed to the append, in its order, and the three flags.
+// The date is tarih_degeri of the date field.
 struct YeniKayit {
     std::string ogrenci_no, adi_soyadi, sinif, olay_tipi, aciklama, islem;
     std::string u1, u2, u3;
+    std::string tarih;
 };
 YeniKayit yeni_kayit_degerleri(const FormDegerleri& d);
 
-// The record the append writes, eleven texts in their places; identifier
-// and date are left empty for the store to fill.
+// The record the append writes, eleven texts in their places with the
+// form's date; the identifier is left empty for the store to fill.
 store::Kayit eklenecek_kayit(const YeniKayit& y);
 
-// The edited record: eleven texts, identifier and date from the old row. A
+// The date field. A date is typed in any form the date filter reads
+// (05-03-2024, 5.3.2024, 05/03/2024, 2024-03-05) and stored in the
+// register's (05-03-2024).
+inline constexpr std::string_view HATALI_TARIH = "Hatalı Tarih";
+inline constexpr std::string_view TARIH_KONTROLU = "Tarih Kontrolü";
+inline constexpr std::string_view TARIH_BICIMLERI =
+    "Tarihi gün-ay-yıl sırasıyla 05-03-2024, 5.3.2024 ya da 05/03/2024 gibi, veya yıl başta "
+    "2024-03-05 gibi yazın; takvim düğmesiyle de seçebilirsiniz.";
+// The register's form of the typed date; a text that is no date, trimmed.
+std::string tarih_degeri(std::string_view yazilan);
+// What a save does with the date field's text: stores it, refuses it with
+// the box "Hatalı Tarih" (an empty text or one that is no real day), or
+// first asks whether a day after bugun is meant. metin is the box's message.
+struct TarihDenetimi {
+    enum Sonuc { gecerli, hatali, ileri } sonuc;
+    std::string metin;
+};
+TarihDenetimi tarih_denetle(std::string_view yazilan, const store::Tarih& bugun);
+
+// The edited record: eleven texts, the identifier from the old row. A
 // field whose widgets still hold what they held when the window opened
 // (acilis, read back from the widgets after the pre-fill) keeps its old text
 // exactly, blanks around it included; for the event type and the action that
-// is the box together with its other entry. A changed field is trimmed and
-// follows the "DİĞER" rule. A warning box the user has not touched keeps its
-// old text, also one that is neither "1" nor empty (an imported "x"), which
-// shows unticked. Without acilis every field counts as changed.
+// is the box together with its other entry; the date keeps it even when it
+// is empty or no date at all. A changed field is trimmed and follows the
+// "DİĞER" rule; a changed date is stored in the register's form. A warning box the user has not
+// touched keeps its old text, also one that is neither "1" nor empty (an imported "x"), which shows
+// unticked. Without acilis every field counts as changed.
 store::Kayit duzenlenmis_kayit(const store::Kayit& eski_kayit, const FormDegerleri& d,
                                const std::optional<FormDegerleri>& acilis);
 

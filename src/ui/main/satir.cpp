@@ -26,6 +26,27 @@ void tree_left_click(AnaPencere& p, const tk::Args& a) {
     if (!row.empty()) select_only(p, row);
 }
 
+// Ctrl+click: the class binding toggles the row and keeps the others; the
+// row becomes the focus row that arrows and Shift+click go on from.
+void tree_ctrl_click(AnaPencere& p, const tk::Args& a) {
+    std::string row = row_at(p, a);
+    if (row.empty()) return;
+    p.tcl.call({"focus", p.tree});
+    p.tcl.call({p.tree, "focus", row});
+}
+
+// Home and End: the first or the last row shown, alone selected, focused
+// and in view.
+void ilk_ya_da_son(AnaPencere& p, bool son) {
+    if (son) doldurmayi_bitir(p.tcl, p.tree, *p.onbellek);
+    std::string row =
+        p.tcl.call({"lindex", p.tcl.call_obj({p.tree, "children", ""}), son ? "end" : "0"});
+    if (row.empty()) return;
+    select_only(p, row);
+    p.tcl.call({p.tree, "focus", row});
+    p.tcl.call({p.tree, "see", row});
+}
+
 void tree_double_click(AnaPencere& p, const tk::Args& a) {
     std::string row = row_at(p, a);
     if (row.empty()) return;
@@ -82,6 +103,8 @@ void satir_olaylarini_bagla(AnaPencere& p) {
     std::string right = tcl.command([&p](const tk::Args& a) { tree_right_click(p, a); }, p.tree);
     std::string all = tcl.command([&p](const tk::Args&) { select_all(p); }, p.tree);
     tcl.bind(p.tree, "<Button-1>", left, "%x %y");
+    std::string ctrl = tcl.command([&p](const tk::Args& a) { tree_ctrl_click(p, a); }, p.tree);
+    tcl.bind(p.tree, "<Control-Button-1>", ctrl, "%x %y");
     tcl.bind(p.tree, "<Double-1>", dbl, "%x %y");
     tcl.bind(p.tree, "<Button-3>", right, "%x %y %X %Y");
     tcl.bind(p.tree, "<Control-a>", all, {}, true);
@@ -96,6 +119,10 @@ void satir_olaylarini_bagla(AnaPencere& p) {
     tus({"<Delete>", "<KP_Delete>"}, [&p] { run(p, &Komutlar::sil); });
     tus({"<Control-c>", "<Control-C>"}, [&p] { kopyala(p); });
     tus({"<F5>"}, [&p] { tum_kayitlari_goster(p); });
+    tus({"<Home>", "<KP_Home>", "<Control-Home>", "<Control-KP_Home>"},
+        [&p] { ilk_ya_da_son(p, false); });
+    tus({"<End>", "<KP_End>", "<Control-End>", "<Control-KP_End>"},
+        [&p] { ilk_ya_da_son(p, true); });
 }
 
 }  // namespace ui

@@ -33,8 +33,9 @@ TEST_F(EditRecord, PrefillsFromTheRowAndSavesElevenFieldsKeepingIdAndDate) {
     EXPECT_EQ(tcl().call({"wm", "title", top}), "KUVRA RUDODEDI - Kayıt Düzenle");
     EXPECT_EQ(tcl().call({w(yol::kaydet), "cget", "-text"}), "Güncelle ve Kaydet");
     EXPECT_EQ(tcl().call({"grab", "current"}), top);
-    EXPECT_EQ(tcl().call({"focus"}), top);
+    EXPECT_EQ(tcl().call({"focus"}), w(yol::ogrenci_no));
     EXPECT_EQ(get(yol::ogrenci_no), " 12 ");
+    EXPECT_EQ(get(yol::tarih), "05-03-2024");
     EXPECT_EQ(get(yol::adi_soyadi), "Ali Veli ");
     EXPECT_EQ(get(yol::sinif), "9-A");
     EXPECT_EQ(get(yol::olay_tipi), "GEÇ GELME");
@@ -230,11 +231,13 @@ TEST_F(EditRecord, BlankOrOverlongRecordIsRefusedAndTheWindowStays) {
     EXPECT_EQ(records()[0][3].size(), store::ALAN_SINIRI);
 }
 
-TEST_F(EditRecord, ClearEmptiesBothOtherEntriesAndKeepsChoices) {
+TEST_F(EditRecord, ClearEmptiesBothOtherEntriesKeepsChoicesAndDatesToday) {
     open(register_text({uzun}));
+    depo->bugun = [] { return std::string("15-03-2024"); };
     select_rows({0});
     open_edit();
     clear();
+    EXPECT_EQ(get(yol::tarih), "15-03-2024");
     EXPECT_EQ(get(yol::ogrenci_no), "");
     EXPECT_EQ(get(yol::adi_soyadi), "");
     EXPECT_EQ(get(yol::sinif), "");
@@ -247,7 +250,7 @@ TEST_F(EditRecord, ClearEmptiesBothOtherEntriesAndKeepsChoices) {
     EXPECT_TRUE(ticked(1));
     type(yol::ogrenci_no, "99");
     save();
-    EXPECT_EQ(records(), (std::vector<store::Kayit>{{"id-uzun", "99", "", "", "06-03-2024", "DİĞER",
+    EXPECT_EQ(records(), (std::vector<store::Kayit>{{"id-uzun", "99", "", "", "15-03-2024", "DİĞER",
                                                      "", "DİĞER", "", "1", ""}}));
 }
 

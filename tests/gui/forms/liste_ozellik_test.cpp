@@ -4,6 +4,8 @@
 // freshly started program would show for the file and the keyword it last
 // read, and every save leaves the bytes the whole rewrite (or the append)
 // would leave.
+#include <algorithm>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -99,6 +101,9 @@ TEST_F(ListProperty, ListAndFileMatchAFreshProgramAfterEveryStep) {
 
         // What the list last read: the file's bytes, the keyword and field.
         std::string read_bytes = bytes(), keyword, field = "Adı Soyadı";
+        // The record the last save left selected: its identifier, or empty
+        // for a new record.
+        std::optional<std::string> saved;
         auto file_now = [&] { return fs::exists(depo->DOSYA_ADI) ? bytes() : std::string(); };
         auto expect_list = [&](const std::string& step) {
             ui::ListeFiltresi filter(keyword, field, std::nullopt, std::nullopt);
@@ -109,8 +114,23 @@ TEST_F(ListProperty, ListAndFileMatchAFreshProgramAfterEveryStep) {
             std::vector<Rows> drawn_want;
             for (const auto& r : want) drawn_want.push_back(drawn(r));
             EXPECT_EQ(shown_rows(), drawn_want) << step;
-            EXPECT_EQ(tcl().call({pencere->tree, "selection"}), "") << step;
-            EXPECT_EQ(tcl().call({pencere->tree, "focus"}), "") << step;
+            // A refresh leaves no row selected, a save the saved record's.
+            const std::string selection = tcl().call({pencere->tree, "selection"});
+            EXPECT_EQ(tcl().call({pencere->tree, "focus"}), selection) << step;
+            if (!saved) {
+                EXPECT_EQ(selection, "") << step;
+                return;
+            }
+            ASSERT_EQ(tcl().items(tcl().call_obj({pencere->tree, "selection"})).size(), 1u) << step;
+            const std::vector<std::string> items =
+                tcl().items(tcl().call_obj({pencere->tree, "children", ""}));
+            const std::size_t at = static_cast<std::size_t>(
+                std::find(items.begin(), items.end(), selection) - items.begin());
+            ASSERT_LT(at, want.size()) << step;
+            if (saved->empty())  // a new record: the last row
+                EXPECT_EQ(at + 1, want.size()) << step;
+            else
+                EXPECT_EQ(want[at].empty() ? "" : want[at][0], *saved) << step;
         };
         auto shown_count = [&] { return shown_rows().size(); };
 
@@ -131,6 +151,7 @@ TEST_F(ListProperty, ListAndFileMatchAFreshProgramAfterEveryStep) {
                         key(pencere->arama_entry, "Shift_L");
                     }
                     read_bytes = before;
+                    saved.reset();
                     expect_list("keyword");
                     break;
                 }
@@ -139,6 +160,7 @@ TEST_F(ListProperty, ListAndFileMatchAFreshProgramAfterEveryStep) {
                     keyword.clear();
                     field = tcl().call({pencere->arama_alani_combo, "get"});
                     read_bytes = before;
+                    saved.reset();
                     expect_list("refresh");
                     break;
                 }
@@ -162,6 +184,7 @@ TEST_F(ListProperty, ListAndFileMatchAFreshProgramAfterEveryStep) {
                         EXPECT_EQ(boxes.shown.back().title, "Kayıt Bulunamadı");
                         EXPECT_EQ(file_now(), before);
                         tcl().call({"destroy", top});
+                        saved.reset();
                         expect_list("edit of a vanished record");
                         break;
                     }
@@ -170,7 +193,11 @@ TEST_F(ListProperty, ListAndFileMatchAFreshProgramAfterEveryStep) {
                         EXPECT_EQ(boxes.shown.back().title, "Kayıt Değişmiş");
                         EXPECT_EQ(file_now(), before);
                         tcl().call({"destroy", top});
-                        select_rows({});  // nothing was refreshed, the row stays selected
+                        // Nothing was refreshed: the row stays selected, and
+                        // the focus row an earlier save left too.
+                        select_rows({});
+                        tcl().call({pencere->tree, "focus", ""});
+                        saved.reset();
                         expect_list("edit of a changed record");
                         break;
                     }
@@ -185,6 +212,7 @@ TEST_F(ListProperty, ListAndFileMatchAFreshProgramAfterEveryStep) {
                     keyword.clear();
                     field = "Adı Soyadı";
                     read_bytes = bytes();
+                    saved = id;
                     expect_list("edit");
                     break;
                 }
@@ -211,6 +239,7 @@ TEST_F(ListProperty, ListAndFileMatchAFreshProgramAfterEveryStep) {
                     keyword.clear();
                     field = "Adı Soyadı";
                     read_bytes = bytes();
+                    saved.reset();
                     expect_list("delete");
                     break;
                 }
@@ -229,6 +258,7 @@ TEST_F(ListProperty, ListAndFileMatchAFreshProgramAfterEveryStep) {
                     keyword.clear();
                     field = "Adı Soyadı";
                     read_bytes = bytes();
+                    saved = "";
                     expect_list("new record");
                     break;
                 }

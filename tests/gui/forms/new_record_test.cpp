@@ -13,7 +13,8 @@ TEST_F(NewRecord, OpensEmptyModalAndRefusesABlankRecord) {
     EXPECT_EQ(tcl().call({"wm", "title", top}), "KUVRA RUDODEDI - Yeni Kayıt");
     EXPECT_EQ(tcl().call({"grab", "current"}), top);
     EXPECT_EQ(tcl().call({"grab", "status", top}), "local");
-    EXPECT_EQ(tcl().call({"focus"}), top);
+    EXPECT_EQ(tcl().call({"focus"}), w(yol::ogrenci_no));
+    EXPECT_EQ(get(yol::tarih), store::bugun_metni());
     EXPECT_EQ(get(yol::olay_tipi), "KILIK-KIYAFET");
     EXPECT_EQ(get(yol::islem), "");
     EXPECT_EQ(tcl().call({w(yol::kaydet), "cget", "-text"}), "Kaydet");
@@ -158,14 +159,14 @@ TEST_F(NewRecord, OtherRowsCycleAndClearKeepsTheActionsOtherText) {
     choose(yol::olay_tipi, "DİĞER");
     EXPECT_EQ(get(yol::diger_olay_entry), "");  // comes back empty
     // The row goes back into its own cell.
-    EXPECT_NE(tcl().call({"grid", "info", w(yol::diger_olay_entry)}).find("-row 4"),
+    EXPECT_NE(tcl().call({"grid", "info", w(yol::diger_olay_entry)}).find("-row 5"),
               std::string::npos);
     type(yol::diger_olay_entry, "  Kavga Etme ");
 
     choose(yol::islem, "DİĞER");
     EXPECT_TRUE(shown(yol::diger_islem_entry));
     EXPECT_EQ(tcl().call({"focus"}), w(yol::diger_islem_entry));
-    EXPECT_NE(tcl().call({"grid", "info", w(yol::diger_islem_entry)}).find("-row 6"),
+    EXPECT_NE(tcl().call({"grid", "info", w(yol::diger_islem_entry)}).find("-row 7"),
               std::string::npos);
     type(yol::diger_islem_entry, "  Okul Disi Gorev ");
     type(yol::ogrenci_no, "77");

@@ -131,17 +131,26 @@ TEST_F(RowGestures, ShiftClickWithoutFocusRowSelectsTheRowAlone) {
     EXPECT_EQ(focus_row(), r[2]);
 }
 
-TEST_F(RowGestures, CtrlClickLeavesNoRowSelectedAndKeepsKeyboardFocus) {
-    open_rows(4);
+TEST_F(RowGestures, CtrlClickTogglesTheRowAndKeepsTheOthers) {
+    open_rows(6);
     auto r = items();
-    for (const auto& row : {r[1], r[2]}) {
-        select({r[1], r[3]});
-        t().call({"focus", "-force", pencere->arama_entry});
-        t().call({"update"});
-        click(y_of(row), CONTROL);
-        EXPECT_TRUE(selection().empty()) << row;
-        EXPECT_EQ(keyboard_focus(), pencere->arama_entry);
-    }
+    t().call({"focus", "-force", pencere->arama_entry});
+    click(y_of(r[1]));
+    // Three rows picked one by one, then one of them dropped again.
+    click(y_of(r[3]), CONTROL);
+    click(y_of(r[4]), CONTROL);
+    EXPECT_EQ(selection(), (std::vector<std::string>{r[1], r[3], r[4]}));
+    EXPECT_EQ(focus_row(), r[4]);
+    EXPECT_EQ(keyboard_focus(), tree());
+    click(y_of(r[3]), CONTROL);
+    EXPECT_EQ(selection(), (std::vector<std::string>{r[1], r[4]}));
+    EXPECT_EQ(focus_row(), r[3]);
+    // Shift+click ranges from the row Ctrl+clicked last.
+    click(y_of(r[5]), SHIFT);
+    EXPECT_EQ(selection(), (std::vector<std::string>{r[3], r[4], r[5]}));
+    // Below the rows nothing changes.
+    click(y_below_rows(), CONTROL);
+    EXPECT_EQ(selection(), (std::vector<std::string>{r[3], r[4], r[5]}));
 }
 
 TEST_F(RowGestures, ClickBelowTheRowsKeepsTheSelection) {

@@ -120,7 +120,7 @@ TEST(DigereDonen, OldFreeTextComesBackButNotAnOption) {
     EXPECT_EQ(digere_donen("DİĞER", islem_secenekler), std::nullopt);
 }
 
-TEST(DuzenlenmisKayit, ElevenFieldsKeepingIdentifierAndDate) {
+TEST(DuzenlenmisKayit, ElevenFieldsKeepingTheIdentifier) {
     FormDegerleri d{" 12 ",
                     "\tAli Veli ",
                     " 9-A\n",
@@ -130,9 +130,11 @@ TEST(DuzenlenmisKayit, ElevenFieldsKeepingIdentifierAndDate) {
                     " serbest ",
                     "  satır bir\nsatır iki \n",
                     {true, false, true},
-                    {true, true, true}};
+                    {true, true, true},
+                    " 6.3.2024 "};
+    // A changed date in the register's form.
     Kayit beklenen{
-        "id",      "12", "Ali Veli", "9-A", "05-03-2024", "DİĞER", "satır bir\nsatır iki",
+        "id",      "12", "Ali Veli", "9-A", "06-03-2024", "DİĞER", "satır bir\nsatır iki",
         "serbest", "1",  "",         "1"};
     EXPECT_EQ(duzenlenmis_kayit({"id", "x", "x", "x", "05-03-2024"}, d, std::nullopt), beklenen);
     EXPECT_EQ(duzenlenmis_kayit(
@@ -141,7 +143,7 @@ TEST(DuzenlenmisKayit, ElevenFieldsKeepingIdentifierAndDate) {
               beklenen);
     Kayit kisa = duzenlenmis_kayit({"id"}, d, std::nullopt);
     ASSERT_EQ(kisa.size(), 11u);
-    EXPECT_EQ(kisa[4], "");
+    EXPECT_EQ(kisa[4], "06-03-2024");
 
     // A box the user did not touch keeps its old text, whatever it is.
     d.uyari_dokunuldu = {false, true, false};
@@ -153,14 +155,22 @@ TEST(DuzenlenmisKayit, ElevenFieldsKeepingIdentifierAndDate) {
 }
 
 TEST(DuzenlenmisKayit, FieldsStillAsOpenedKeepTheirOldTextExactly) {
-    const Kayit eski{"id",      " 12 ",          "Ali Veli ", "\t9-A", "05-03-2024",
+    const Kayit eski{"id",      " 12 ",          "Ali Veli ", "\t9-A", " 5-3-2024",
                      " Kavga ", "\n bir\niki  ", "UYARI ",    "x",     "",
                      " 1"};
     // The widgets as the window filled them: the description with the text
     // widget's final newline, the free texts under "DİĞER".
-    const FormDegerleri acilis{" 12 ",  "Ali Veli ", "\t9-A",           "DİĞER", " Kavga ",
-                               "DİĞER", "UYARI ",    "\n bir\niki  \n", {},      {}};
+    const FormDegerleri acilis{" 12 ",   "Ali Veli ",       "\t9-A", "DİĞER", " Kavga ",  "DİĞER",
+                               "UYARI ", "\n bir\niki  \n", {},      {},      " 5-3-2024"};
     EXPECT_EQ(duzenlenmis_kayit(eski, acilis, acilis), eski);
+    // An old date that is empty or no date at all stays as it was too.
+    for (const char* tarih : {"", "31-02-2024", "bilinmiyor"}) {
+        Kayit k = eski;
+        k[4] = tarih;
+        FormDegerleri a = acilis;
+        a.tarih = tarih;
+        EXPECT_EQ(duzenlenmis_kayit(k, a, a), k) << tarih;
+    }
 
     // One change at a time: only the changed field is trimmed or follows
     // the "DİĞER" rule; everything else stays as it was.
@@ -181,6 +191,8 @@ TEST(DuzenlenmisKayit, FieldsStillAsOpenedKeepTheirOldTextExactly) {
         {&FormDegerleri::aciklama, "\n bir\niki üç  \n", 6, "bir\niki üç"},
         {&FormDegerleri::islem, "", 7, ""},
         {&FormDegerleri::diger_islem, "UYARI  ", 7, "UYARI"},
+        {&FormDegerleri::tarih, "2024-03-06", 4, "06-03-2024"},
+        {&FormDegerleri::tarih, "05-03-2024", 4, "05-03-2024"},
     };
     for (const auto& c : cases) {
         FormDegerleri d = acilis;
@@ -239,15 +251,59 @@ TEST(KayitEngeli, NoNumberAndNoNameOrAFieldOverTheReadLimit) {
                                 "\" alanı 131072 karakterden uzun olamaz. Kayıt yazılmadı.");
 }
 
-TEST(YeniKayit, AppendOrderAndFlags) {
-    FormDegerleri d{"1", "Ad", "S", "GEÇ GELME", "x", "", "y", " \n ", {false, true, false}};
+TEST(YeniKayit, AppendOrderFlagsAndTheDateInTheRegistersForm) {
+    FormDegerleri d{"1", "Ad",      "S", "GEÇ GELME", "x", "", "y", " \n ", {false, true, false},
+                    {},  "2024-3-5"};
     YeniKayit y = yeni_kayit_degerleri(d);
     EXPECT_EQ(y.olay_tipi, "GEÇ GELME");
     EXPECT_EQ(y.islem, "");
     EXPECT_EQ(y.aciklama, "");
     EXPECT_EQ(y.u1 + "|" + y.u2 + "|" + y.u3, "|1|");
     EXPECT_EQ(eklenecek_kayit(y),
-              (Kayit{"", "1", "Ad", "S", "", "GEÇ GELME", "", "", "", "1", ""}));
+              (Kayit{"", "1", "Ad", "S", "05-03-2024", "GEÇ GELME", "", "", "", "1", ""}));
+}
+
+TEST(Tarih, EveryFormTheFilterReadsIsStoredInTheRegistersForm) {
+    const store::Tarih bugun{2024, 3, 5};
+    struct Case {
+        const char* yazilan;
+        TarihDenetimi::Sonuc sonuc;
+        const char* deger;
+    };
+    const Case cases[] = {
+        {"05-03-2024", TarihDenetimi::gecerli, "05-03-2024"},
+        {"5-3-2024", TarihDenetimi::gecerli, "05-03-2024"},
+        {"5.3.2024", TarihDenetimi::gecerli, "05-03-2024"},
+        {"05.03.2024", TarihDenetimi::gecerli, "05-03-2024"},
+        {"05/03/2024", TarihDenetimi::gecerli, "05-03-2024"},
+        {"2024-03-05", TarihDenetimi::gecerli, "05-03-2024"},
+        {" \t29-02-2024\u00a0", TarihDenetimi::gecerli, "29-02-2024"},
+        {"01-01-1990", TarihDenetimi::gecerli, "01-01-1990"},
+        {"06-03-2024", TarihDenetimi::ileri, "06-03-2024"},
+        {"2999-01-01", TarihDenetimi::ileri, "01-01-2999"},
+        {"31-02-2024", TarihDenetimi::hatali, "31-02-2024"},
+        {"29-02-2023", TarihDenetimi::hatali, "29-02-2023"},
+        {"05-03-24", TarihDenetimi::hatali, "05-03-24"},
+        {"2024/03/05", TarihDenetimi::hatali, "2024/03/05"},
+        {"05-03-2024 x", TarihDenetimi::hatali, "05-03-2024 x"},
+        {" dün ", TarihDenetimi::hatali, "dün"},
+        {"", TarihDenetimi::hatali, ""},
+        {" \u3000", TarihDenetimi::hatali, ""},
+    };
+    for (const auto& c : cases) {
+        TarihDenetimi t = tarih_denetle(c.yazilan, bugun);
+        EXPECT_EQ(t.sonuc, c.sonuc) << c.yazilan;
+        EXPECT_EQ(tarih_degeri(c.yazilan), c.deger) << c.yazilan;
+        if (t.sonuc == TarihDenetimi::ileri) {
+            EXPECT_EQ(t.metin, std::string(c.deger) + " bugünden sonra. Bu tarih doğru mu?");
+        }
+        // The refusal names the forms that are read.
+        if (t.sonuc == TarihDenetimi::hatali) {
+            for (const char* bicim : {"05-03-2024", "5.3.2024", "05/03/2024", "2024-03-05"})
+                EXPECT_NE(t.metin.find(bicim), std::string::npos) << c.yazilan << ": " << bicim;
+        }
+    }
+    EXPECT_NE(tarih_denetle("", bugun).metin, tarih_denetle("31-02-2024", bugun).metin);
 }
 
 TEST(KaydiDegistir, OnlyTheFirstRecordWithTheIdentifier) {

@@ -350,7 +350,8 @@ TEST_F(Store, AppendWritesTheRecordsFlagsAndFillsIdentifierAndDate) {
     store::Depo d = depo_at(data);
     d.bugun = [] { return "05-03-2024"; };
     ASSERT_TRUE(d.kayit_ekle_veritabani(new_record("1", "", "", "", "", "", "1", "", "1")));
-    // What the record holds at the identifier's and the date's places is not used.
+    // What the record holds at the identifier's place is not used; a date
+    // there is kept.
     ASSERT_TRUE(d.kayit_ekle_veritabani({"eski-id", "2", "", "", "01-01-2000", "", "", "", "1"}));
     std::vector<store::Kayit> rows = d.verileri_oku().kayitlar;
     ASSERT_EQ(rows.size(), 2u);
@@ -358,7 +359,7 @@ TEST_F(Store, AppendWritesTheRecordsFlagsAndFillsIdentifierAndDate) {
     EXPECT_EQ(rows[0],
               (store::Kayit{rows[0][0], "1", "", "", "05-03-2024", "", "", "", "1", "", "1"}));
     EXPECT_EQ(rows[1],
-              (store::Kayit{rows[1][0], "2", "", "", "05-03-2024", "", "", "", "1", "", ""}));
+              (store::Kayit{rows[1][0], "2", "", "", "01-01-2000", "", "", "", "1", "", ""}));
 }
 
 TEST_F(Store, AppendEndsAnOpenLastRowFirst) {
