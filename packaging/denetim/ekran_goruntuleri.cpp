@@ -206,7 +206,13 @@ int main(int argc, char** argv) {
             tcl->call({alan(forms::yol::aciklama), "insert", "1.0",
                        "Ders sırasında telefonla oynadı; telefon ders sonuna kadar alındı."});
             tcl->call({alan(forms::yol::uyarilar[0]), "invoke"});
+            s.yaz(alan(forms::yol::tarih), "14.03.2025");
             s.yakala(w, "yeni-kayit-diger");
+            // The date's calendar, opened from its button under the field.
+            tcl->call({alan(forms::yol::takvim), "invoke"});
+            s.yakala(tcl->call({"grab", "current"}), "yeni-kayit-takvim");
+            tcl->call({"event", "generate", tcl->call({"focus"}), "<Escape>"});
+            s.bekle(200);
             s.kapat(w);
 
             s.sec(2);
@@ -279,11 +285,11 @@ int main(int argc, char** argv) {
             sonuc = 1;
         }
         const std::vector<std::string> beklenen = {
-            "ana-pencere.png",      "ana-pencere-arama.png", "yeni-kayit.png",
-            "yeni-kayit-diger.png", "kayit-duzenle.png",     "tarih-filtre.png",
-            "olay-ozeti.png",       "grafik-olay-tipi.png",  "grafik-uyari-sayisi.png",
-            "ogrenci-gecmisi.png",  "baglam-menusu.png",     "silme-onayi.png",
-            "eksik-kolonlar.png",   "ice-aktarma-ozeti.png"};
+            "ana-pencere.png",         "ana-pencere-arama.png", "yeni-kayit.png",
+            "yeni-kayit-diger.png",    "yeni-kayit-takvim.png", "kayit-duzenle.png",
+            "tarih-filtre.png",        "olay-ozeti.png",        "grafik-olay-tipi.png",
+            "grafik-uyari-sayisi.png", "ogrenci-gecmisi.png",   "baglam-menusu.png",
+            "silme-onayi.png",         "eksik-kolonlar.png",    "ice-aktarma-ozeti.png"};
         if (sonuc == 0 && s.yapilan != beklenen) {
             std::fprintf(stderr, "ekran görüntüleri: %zu görüntü, %zu bekleniyordu\n",
                          s.yapilan.size(), beklenen.size());

@@ -114,6 +114,8 @@ std::string takvim_penceresi(tk::Interp& tcl, const std::string& entry, const st
     tcl.call({"wm", "title", top, TAKVIM_BASLIGI});
     tcl.call({"wm", "transient", top, sahip});
     tcl.call({"wm", "resizable", top, 0, 0});
+    // Wide enough for a title bar to show the title whole.
+    tcl.call({"wm", "minsize", top, 330, 1});
     takvim_olustur(tcl, w->cal, w->gun_degiskeni);
     tcl.call({"pack", w->cal, "-padx", 10, "-pady", tk::Obj(words({"10", "5"}))});
     // Whatever chooses a day, the calendar hands it over in its form.

@@ -225,13 +225,13 @@ bool kayit_engellendi(Form& f, const YeniKayit& y) {
         case TarihDenetimi::gecerli:
             return false;
         case TarihDenetimi::hatali:
-            tcl.message_box("error", HATALI_TARIH, t.metin, "ok", f.top);
+            tcl.message_box("error", HATALI_TARIH, t.metin, "ok", f.p.root);
             engel = true;
             break;
         case TarihDenetimi::ileri:
             // Enter on the question saves nothing.
-            engel =
-                tcl.message_box("question", TARIH_KONTROLU, t.metin, "yesno", f.top, "no") != "yes";
+            engel = tcl.message_box("question", TARIH_KONTROLU, t.metin, "yesno", f.p.root, "no") !=
+                    "yes";
             break;
     }
     if (engel && tcl.call({"winfo", "exists", f.top}) == "1") {
@@ -326,7 +326,8 @@ std::shared_ptr<Form> form_kur(ui::AnaPencere& p, FormTanimi tanim, Kaydet kayde
     tcl.call({"ttk::entry", f->w(yol::tarih)});
     tcl.call({f->w(yol::tarih), "insert", 0,
               f->tanim.eski_tarih ? *f->tanim.eski_tarih : store::tarih_metni(f->bugun())});
-    tcl.call({"ttk::button", f->w(yol::takvim), "-text", "📅", "-width", 3, "-command",
+    tcl.call({"ttk::button", f->w(yol::takvim), "-text", "📅", "-width", 3, "-padding", 0,
+              "-command",
               tcl.command(
                   [f](const tk::Args&) {
                       filter::takvim_penceresi(f->p.tcl, f->w(yol::tarih), f->top, f->bugun());
@@ -334,8 +335,8 @@ std::shared_ptr<Form> form_kur(ui::AnaPencere& p, FormTanimi tanim, Kaydet kayde
                   top)});
     tcl.call({"pack", f->w(yol::tarih), "-in", tarih_satiri, "-side", "left", "-fill", "x",
               "-expand", 1});
-    tcl.call({"pack", f->w(yol::takvim), "-in", tarih_satiri, "-side", "left", "-padx",
-              tk::Obj(tk::list_obj({"5", "0"}))});
+    tcl.call({"pack", f->w(yol::takvim), "-in", tarih_satiri, "-side", "left", "-fill", "y",
+              "-padx", tk::Obj(tk::list_obj({"5", "0"}))});
     alan_ekle(yol::tarih, Tur::tarih);
 
     // A selection box with its other row, hidden until "DİĞER" is chosen.
@@ -363,6 +364,7 @@ std::shared_ptr<Form> form_kur(ui::AnaPencere& p, FormTanimi tanim, Kaydet kayde
     // The description in the windows' own font, broken between words, with
     // a scrollbar for what its six lines do not show.
     etiket(".cerceve.aciklama_etiket", "Açıklama/Detay:", 8, 5);
+    tcl.call({"grid", "configure", f->w(".cerceve.aciklama_etiket"), "-sticky", "nw"});
     const std::string aciklama_cercevesi = f->w(yol::aciklama_cercevesi);
     tcl.call({"ttk::frame", aciklama_cercevesi});
     grid(tcl, aciklama_cercevesi, 8, 1, "ew", 5, 5);

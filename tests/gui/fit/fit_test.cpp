@@ -198,13 +198,33 @@ TEST_F(Fit, EveryOtherWindowLiesOnTheScreenWithNothingCut) {
         SCOPED_TRACE(name);
         std::string top = opens(open);
         EXPECT_GT(check(top), 0);
-        // The forms also with both of their "DİĞER" rows shown.
+        // The forms also with both of their "DİĞER" rows shown, the date's
+        // row among them, and the date's calendar.
         if (name == "new record" || name == "edit record") {
             for (auto box : {forms::yol::olay_tipi, forms::yol::islem}) {
                 tcl().call({top + std::string(box), "set", forms::DIGER});
                 tcl().call({"event", "generate", top + std::string(box), "<<ComboboxSelected>>"});
             }
             check(top);
+            for (auto w : {forms::yol::tarih, forms::yol::takvim, forms::yol::diger_olay_entry,
+                           forms::yol::diger_islem_entry, forms::yol::aciklama_kaydirma})
+                EXPECT_EQ(tcl().call({"winfo", "ismapped", top + std::string(w)}), "1") << w;
+            // Six lines of the description in the windows' font.
+            const std::string aciklama = top + std::string(forms::yol::aciklama);
+            EXPECT_EQ(tcl().call({aciklama, "cget", "-height"}), "6");
+            EXPECT_GE(num({"winfo", "height", aciklama}),
+                      6 * num({"font", "metrics", "TkDefaultFont", "-linespace"}));
+            tcl().call({top + std::string(forms::yol::takvim), "invoke"});
+            tcl().call({"update"});
+            const std::string takvim = tcl().call({"grab", "current"});
+            ASSERT_NE(takvim, top);
+            EXPECT_GT(check(takvim), 2);
+            const std::string cal =
+                tcl().items(tcl().call_obj({"winfo", "children", takvim})).at(0);
+            tcl().call({"focus", "-force", cal});
+            tcl().call({"event", "generate", cal, "<Escape>"});
+            tcl().call({"update"});
+            EXPECT_EQ(tcl().call({"winfo", "exists", takvim}), "0");
         }
         tcl().call({"destroy", top});
         tcl().call({"update"});

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/uygulama.h"
@@ -79,6 +80,9 @@ class Keyboard : public MainWindowTest {
         return rows;
     }
     std::string text_of(const std::string& w) { return t().call({w, "get", "1.0", "end-1c"}); }
+    store::Kayit satir_kaydi_of(const std::string& item) {
+        return ui::satir_kaydi(*pencere, tk::Obj(tk::obj(item)));
+    }
 };
 
 // ------------------------------------------------------------ the forms
@@ -154,6 +158,114 @@ TEST_F(Keyboard, EscapeClosesAFormOnlyWhileNothingInItChanged) {
         }
     }
     EXPECT_EQ(file_records().size(), 3u);
+}
+
+TEST_F(Keyboard, FormsOpenWithTheKeyboardInTheFirstField) {
+    select(1);
+    for (bool edit : {false, true}) {
+        SCOPED_TRACE(edit ? "edit" : "new");
+        // The program has the keyboard, as when its button was pressed.
+        t().call({"focus", "-force", "."});
+        std::string top =
+            opens([&] { edit ? pencere->komutlar.duzenle() : pencere->komutlar.yeni_kayit(); });
+        const std::string no = top + std::string(forms::yol::ogrenci_no);
+        EXPECT_EQ(t().call({"focus"}), no);
+        // The first key typed goes there.
+        t().call({"event", "generate", t().call({"focus"}), "<KeyPress>", "-keysym", "5"});
+        t().call({"update"});
+        EXPECT_EQ(t().call({no, "get"}), edit ? "225" : "5");
+        t().call({"destroy", top});
+    }
+}
+
+TEST_F(Keyboard, EnterOnAFocusedButtonPressesIt) {
+    std::string top = opens([&] { pencere->komutlar.yeni_kayit(); });
+    auto w = [&](std::string_view name) { return top + std::string(name); };
+    t().call({w(forms::yol::ogrenci_no), "insert", 0, "4242"});
+    t().call({w(forms::yol::tarih), "delete", 0, "end"});
+    press(w(forms::yol::temizle), "Return");
+    EXPECT_EQ(t().call({w(forms::yol::ogrenci_no), "get"}), "");
+    EXPECT_EQ(t().call({w(forms::yol::tarih), "get"}), depo->bugun());
+
+    press(w(forms::yol::takvim), "KP_Enter");
+    std::string takvim = t().call({"grab", "current"});
+    ASSERT_NE(takvim, top);
+    EXPECT_EQ(t().call({"winfo", "toplevel", takvim}), takvim);
+    // The calendar's own buttons too: "Vazgeç" closes it.
+    press(takvim + ".butonlar.vazgec", "Return");
+    EXPECT_FALSE(exists(takvim));
+
+    t().call({w(forms::yol::adi_soyadi), "insert", 0, "Ali"});
+    press(w(forms::yol::kaydet), "KP_Enter");
+    EXPECT_FALSE(exists(top));
+    ASSERT_EQ(file_records().size(), 4u);
+    EXPECT_EQ(file_records().back()[2], "Ali");
+
+    // The date filter's buttons.
+    top = opens([&] { pencere->komutlar.tarih_filtre(); });
+    press(top + ".baslangic_al", "Return");
+    EXPECT_EQ(t().call({top + ".baslangic_entry", "get"}), store::bugun_metni());
+    press(top + ".buton_cercevesi.temizle", "KP_Enter");
+    EXPECT_EQ(t().call({top + ".baslangic_entry", "get"}), "");
+    press(top + ".buton_cercevesi.uygula", "Return");
+    EXPECT_FALSE(exists(top));
+}
+
+TEST_F(Keyboard, CtrlASelectsTheWholeTextOfEveryOneLineEntry) {
+    std::string form = opens([&] { pencere->komutlar.yeni_kayit(); });
+    for (auto box : {forms::yol::olay_tipi, forms::yol::islem}) {
+        t().call({form + std::string(box), "set", forms::DIGER});
+        t().call({"event", "generate", form + std::string(box), "<<ComboboxSelected>>"});
+    }
+    Strings entries;
+    for (auto e : {forms::yol::ogrenci_no, forms::yol::adi_soyadi, forms::yol::sinif,
+                   forms::yol::tarih, forms::yol::diger_olay_entry, forms::yol::diger_islem_entry})
+        entries.push_back(form + std::string(e));
+    t().call({"grab", "release", form});
+    std::string filtre = opens([&] { pencere->komutlar.tarih_filtre(); });
+    for (const char* e : {".baslangic_entry", ".bitis_entry"}) entries.push_back(filtre + e);
+
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e);
+        for (const char* sym : {"a", "A"}) {
+            t().call({e, "delete", 0, "end"});
+            t().call({e, "insert", 0, "12 Ali"});
+            t().call({e, "icursor", 2});
+            press(e, sym, CONTROL);
+            ASSERT_EQ(t().call({e, "selection", "present"}), "1") << sym;
+            EXPECT_EQ(t().call({e, "index", "sel.first"}), "0");
+            EXPECT_EQ(t().call({e, "index", "sel.last"}), "6");
+            EXPECT_EQ(t().call({e, "get"}), "12 Ali");
+        }
+        // What is typed next replaces it.
+        press(e, "x");
+        EXPECT_EQ(t().call({e, "get"}), "x");
+    }
+}
+
+TEST_F(Keyboard, EnterInEitherEntryOfTheDateFilterAppliesIt) {
+    store::Kayit mart = kayit("id-mart", "31", "");
+    mart[4] = "10-03-2024";
+    store::Kayit nisan = kayit("id-nisan", "32", "");
+    nisan[4] = "10-04-2024";
+    write_file(depo->DOSYA_ADI, register_text({mart, nisan}));
+    for (auto [entry, text, sym, shown] :
+         {std::tuple{".baslangic_entry", "01.04.2024", "Return", "id-nisan"},
+          std::tuple{".bitis_entry", "31-03-2024", "KP_Enter", "id-mart"}}) {
+        SCOPED_TRACE(entry);
+        std::string top = opens([&] { pencere->komutlar.tarih_filtre(); });
+        t().call({top + entry, "insert", 0, text});
+        press(top + entry, sym);
+        EXPECT_FALSE(exists(top));
+        EXPECT_EQ(column(0), (Strings{shown}));
+    }
+    // A text that is no date shows the entry's box and keeps the window.
+    std::string top = opens([&] { pencere->komutlar.tarih_filtre(); });
+    t().call({top + ".bitis_entry", "insert", 0, "31-02-2024"});
+    press(top + ".bitis_entry", "Return");
+    EXPECT_TRUE(exists(top));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, "Hata");
 }
 
 // ------------------------------------------------------------ the other windows
@@ -277,6 +389,86 @@ TEST_F(Keyboard, CtrlCCopiesTheTrueTextAndTheRowShowsOneLine) {
     select(2);
     press(pencere->tree, "C", CONTROL);
     EXPECT_EQ(t().call({"clipboard", "get"}), ui::pano_metni(kayit("id-3", "11", "üç")));
+}
+
+// A list longer than its window.
+class LongList : public Keyboard {
+  protected:
+    void SetUp() override {
+        std::vector<store::Kayit> rows;
+        for (int i = 0; i < 300; ++i)
+            rows.push_back(kayit("id-" + std::to_string(i), std::to_string(1000 + i), ""));
+        open_with(register_text(rows));
+        app::komutlari_bagla(*pencere);
+    }
+    bool in_view(const std::string& item) {
+        t().call({"update"});
+        return !t().call({pencere->tree, "bbox", item}).empty();
+    }
+    Strings selection() { return t().items(t().call_obj({pencere->tree, "selection"})); }
+};
+
+TEST_F(LongList, HomeAndEndGoToTheFirstAndLastRowShown) {
+    const std::string& tree = pencere->tree;
+    Strings r = items();
+    select(150);
+    t().call({tree, "see", r[150]});
+    for (auto [sym, state, at] : {std::tuple{"End", 0, 299}, std::tuple{"Home", 0, 0},
+                                  std::tuple{"End", CONTROL, 299}, std::tuple{"Home", CONTROL, 0},
+                                  std::tuple{"KP_End", 0, 299}, std::tuple{"KP_Home", 0, 0}}) {
+        SCOPED_TRACE(std::string(sym) + (state ? " with Ctrl" : ""));
+        press(tree, sym, state);
+        const std::string& row = r[static_cast<std::size_t>(at)];
+        EXPECT_EQ(selection(), (Strings{row}));
+        EXPECT_EQ(t().call({tree, "focus"}), row);
+        EXPECT_TRUE(in_view(row));
+        EXPECT_FALSE(in_view(r[at == 0 ? 299 : 0]));
+    }
+    // Only the rows shown count: those of a keyword.
+    choose_search_field("Öğrenci No");
+    t().call({pencere->arama_entry, "insert", 0, "10"});
+    press(pencere->arama_entry, "1");
+    Strings shown = items();
+    ASSERT_EQ(shown.size(), 11u);  // 1010 to 1019, and 1101
+    press(tree, "End");
+    EXPECT_EQ(selection(), (Strings{shown.back()}));
+    press(tree, "Home");
+    EXPECT_EQ(selection(), (Strings{shown.front()}));
+}
+
+TEST_F(LongList, ASavedRecordIsSelectedAndInView) {
+    const std::string& tree = pencere->tree;
+    std::string top = opens([&] { pencere->komutlar.yeni_kayit(); });
+    t().call({top + std::string(forms::yol::adi_soyadi), "insert", 0, "Yeni Öğrenci"});
+    t().call({top + std::string(forms::yol::kaydet), "invoke"});
+    t().call({"update"});
+    ASSERT_FALSE(exists(top));
+    Strings r = items();
+    ASSERT_EQ(r.size(), 301u);
+    EXPECT_EQ(shown_records().back()[2], "Yeni Öğrenci");
+    EXPECT_EQ(selection(), (Strings{r.back()}));
+    EXPECT_EQ(t().call({tree, "focus"}), r.back());
+    EXPECT_EQ(t().call({"focus", "-lastfor", "."}), tree);
+    EXPECT_TRUE(in_view(r.back()));
+
+    // An edited record keeps its row, selected and in view, also when the
+    // list was scrolled away from it before the save.
+    press(tree, "Home");
+    select(120);
+    t().call({tree, "see", r[120]});
+    top = opens([&] { pencere->komutlar.duzenle(); });
+    t().call({tree, "yview", "moveto", 0});
+    t().call({top + std::string(forms::yol::sinif), "insert", "end", "X"});
+    t().call({top + std::string(forms::yol::kaydet), "invoke"});
+    t().call({"update"});
+    ASSERT_FALSE(exists(top));
+    Strings sel = selection();
+    ASSERT_EQ(sel.size(), 1u);
+    EXPECT_EQ(satir_kaydi_of(sel[0])[0], "id-120");
+    EXPECT_EQ(satir_kaydi_of(sel[0])[3], "9-AX");
+    EXPECT_EQ(t().call({tree, "index", sel[0]}), "120");
+    EXPECT_EQ(t().call({tree, "focus"}), sel[0]);
+    EXPECT_TRUE(in_view(sel[0]));
 }
 
 TEST_F(Keyboard, F5ShowsEveryRecordOfTheFileAgain) {
