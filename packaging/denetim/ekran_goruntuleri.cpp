@@ -183,6 +183,9 @@ int main(int argc, char** argv) {
         std::unique_ptr<tk::Interp> tcl = surucu::tk_baslat("rudodedi");
         surucu::Program program_(*tcl, home);
         ui::AnaPencere& p = *program_.pencere;
+        // The forms' date starts on this day, so that the pictures do not
+        // change with the day they are made on.
+        program_.depo->bugun = [] { return std::string("17-03-2025"); };
         Surucu s{*tcl, p, cikti, {}};
         try {
             tcl->call({"wm", "geometry", ".", "+0+0"});
