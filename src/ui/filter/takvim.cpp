@@ -32,7 +32,6 @@ struct TakvimPenceresi {
     void kapat() {
         tcl.call({"update", "idletasks"});
         tcl.call({"destroy", top});
-        tcl.call({"unset", "-nocomplain", gun_degiskeni});
         if (tcl.call({"winfo", "exists", sahip}) != "1") return;
         tcl.call({"grab", "set", sahip});
         if (tcl.call({"winfo", "exists", entry}) == "1") tcl.call({"focus", entry});
@@ -117,6 +116,15 @@ std::string takvim_penceresi(tk::Interp& tcl, const std::string& entry, const st
     // Wide enough for a title bar to show the title whole.
     tcl.call({"wm", "minsize", top, 330, 1});
     takvim_olustur(tcl, w->cal, w->gun_degiskeni);
+    // The day's variable goes with the calendar, once it no longer watches it.
+    std::string sil = tcl.command(
+        [&tcl, v = w->gun_degiskeni](const tk::Args&) {
+            tcl.after(std::chrono::milliseconds(0), [&tcl, v] {
+                tcl.call({"unset", "-nocomplain", v});
+            });
+        },
+        top);
+    tcl.bind(w->cal, "<Destroy>", sil);
     tcl.call({"pack", w->cal, "-padx", 10, "-pady", tk::Obj(words({"10", "5"}))});
     // Whatever chooses a day, the calendar hands it over in its form.
     tcl.call({w->cal, "configure", "-command",

@@ -135,6 +135,14 @@ TEST_F(DateField, TheCalendarWritesTheChosenDayIntoTheField) {
     ASSERT_EQ(records().size(), 1u);
     EXPECT_EQ(records()[0][4], "10-03-2024");
     EXPECT_TRUE(boxes.shown.empty());
+
+    // Closed with the form while it is open, the calendar leaves nothing behind.
+    open_new();
+    cal = open_calendar();
+    tcl().call({"destroy", top});
+    tcl().call({"update"});
+    EXPECT_EQ(tcl().call({"grab", "current"}), "");
+    EXPECT_EQ(tcl().call({"info", "vars", "::rd::takvim*"}), "");
 }
 
 TEST_F(DateField, AnUnrealOrEmptiedDayIsRefusedAndTheWindowKeepsItsInput) {
