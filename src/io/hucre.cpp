@@ -46,11 +46,13 @@ Hucre Tablo::hucre(std::size_t satir, std::size_t kolon) const {
     return h;
 }
 
-void Tablo::satir_ekle() {
+void Tablo::satir_ekle(std::size_t numara) {
     if (yerler_.size() + genislik() > HUCRE_SINIRI)
         throw std::runtime_error("tablo çok büyük (" + std::to_string(HUCRE_SINIRI) +
                                  " hücreden fazla)");
     yerler_.resize(yerler_.size() + genislik());
+    if (numara == 0) numara = numaralar_.empty() ? 2 : numaralar_.back() + 1;
+    numaralar_.push_back(static_cast<std::uint32_t>(std::min<std::size_t>(numara, UINT32_MAX)));
     son_satir_metni_ = metinler_.size();
 }
 
@@ -72,11 +74,13 @@ void Tablo::tarih_koy(std::size_t kolon, const ZamanDamgasi& z) {
 
 void Tablo::son_satiri_sil() {
     yerler_.resize(yerler_.size() - genislik());
+    numaralar_.pop_back();
     metinler_.resize(son_satir_metni_);
 }
 
 void Tablo::ayir(std::size_t hucreler, std::size_t metin_baytlari) {
     yerler_.reserve(std::min(hucreler, HUCRE_SINIRI));
+    if (genislik()) numaralar_.reserve(std::min(hucreler, HUCRE_SINIRI) / genislik());
     metinler_.reserve(std::min<std::size_t>(metin_baytlari, UINT32_MAX));
 }
 

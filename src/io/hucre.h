@@ -4,6 +4,7 @@
 // module, which fills it.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -52,8 +53,15 @@ class Tablo {
     std::size_t metin_baytlari() const { return metinler_.size(); }
     Hucre hucre(std::size_t satir, std::size_t kolon) const;
 
+    // The row's number as a spreadsheet program or an editor shows it (the
+    // header is row 1; for a CSV file the line where the row begins).
+    std::size_t satir_numarasi(std::size_t satir) const {
+        return satir < numaralar_.size() ? numaralar_[satir] : satir + 2;
+    }
+
     // Appends a row of missing cells; the setters below fill the last row.
-    void satir_ekle();
+    // numara: its number in the file, 0 for the one after the last.
+    void satir_ekle(std::size_t numara = 0);
     void yazi_koy(std::size_t kolon, std::string_view s);
     void tarih_koy(std::size_t kolon, const ZamanDamgasi& z);
     void son_satiri_sil();
@@ -69,15 +77,27 @@ class Tablo {
     void koy(std::size_t kolon, Hucre::Tur tur, std::string_view s);
 
     std::vector<Yer> yerler_;
+    std::vector<std::uint32_t> numaralar_;  // one per row
     std::string metinler_;
     std::size_t son_satir_metni_ = 0;  // where the last row's texts begin
 };
 
 // What a reader hands back; the module never lets an exception out.
 struct OkumaSonucu {
-    bool basarisiz = false;  // as everywhere in the program: the operation failed
-    std::string hata;        // the reader's text for the failure
+    bool basarisiz = false;     // as everywhere in the program: the operation failed
+    bool iptal_edildi = false;  // the user stopped the read (basarisiz as well)
+    std::string hata;           // the reader's text for the failure
     Tablo tablo;
+    // Formula cells whose result the file does not hold; they read as missing.
+    std::size_t degersiz_formul = 0;
+};
+
+// What a read is told besides the file.
+struct OkumaAyari {
+    // Set from the window's thread when the user stops the import.
+    const std::atomic<bool>* iptal = nullptr;
+    // How long the .xls reader's process may run; 0: by the file's size.
+    std::int64_t sure_ms = 0;
 };
 
 // How the number formats of workbooks are read.
@@ -113,11 +133,23 @@ enum class OkumaTuru : int { xls = 1, xlsx = 2, icerikten = 3 };
 struct ModulArayuzu {
     int surum;
     std::size_t hucre_boyu, tablo_boyu, sonuc_boyu;  // both sides must agree
-    void (*oku)(const char* yol, OkumaTuru tur, OkumaSonucu* sonuc);
+    std::size_t ayar_boyu;
+    void (*oku)(const char* yol, OkumaTuru tur, const OkumaAyari* ayar, OkumaSonucu* sonuc);
 };
-inline constexpr int MODUL_SURUMU = 4;
+inline constexpr int MODUL_SURUMU = 5;
 
 // Most cells a table may hold, so that a crafted file cannot exhaust memory.
 inline constexpr std::size_t HUCRE_SINIRI = 20'000'000;
+// Largest file, and largest unpacked part of a workbook, that an import
+// reads: a read takes a few times the bytes, and a million records of the
+// register come to about 200 MB. Files beyond are refused by their size
+// before anything is read.
+inline constexpr std::uint64_t DOSYA_BAYT_SINIRI = 256ull << 20;
+inline constexpr std::uint64_t PARCA_BAYT_SINIRI = 192ull << 20;
+
+// Thrown where a read sees that the user stopped the import.
+struct Durduruldu {};
+// The text of a read the user stopped.
+inline constexpr const char* IPTAL_METNI = "içe aktarma durduruldu";
 
 }  // namespace io

@@ -38,7 +38,8 @@ OkuyucuModulu yukle(const fs::path& dosya, void*& tutamac) {
     auto giris = reinterpret_cast<Giris>(::dlsym(h, MODUL_GIRISI));
     const ModulArayuzu* a = giris ? giris() : nullptr;
     if (!a || a->surum != MODUL_SURUMU || a->hucre_boyu != sizeof(Hucre) ||
-        a->tablo_boyu != sizeof(Tablo) || a->sonuc_boyu != sizeof(OkumaSonucu) || !a->oku) {
+        a->tablo_boyu != sizeof(Tablo) || a->sonuc_boyu != sizeof(OkumaSonucu) ||
+        a->ayar_boyu != sizeof(OkumaAyari) || !a->oku) {
         ::dlclose(h);
         return {nullptr,
                 dosya.string() + ": bu programın okuyucu modülü değil ya da başka bir sürümü"};

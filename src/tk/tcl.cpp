@@ -344,7 +344,18 @@ std::string Interp::message_box(std::string_view icon, std::string_view title,
 
 namespace {
 
-Tk_RestrictAction only_drawing(ClientData, XEvent* e) {
+// Whether the event's window is `inside` or one of its children.
+bool in_window(XEvent* e, std::string_view inside) {
+    if (inside.empty()) return false;
+    Tk_Window w = Tk_IdToWindow(e->xany.display, e->xany.window);
+    if (!w || !Tk_PathName(w)) return false;
+    std::string_view path = Tk_PathName(w);
+    return path.substr(0, inside.size()) == inside &&
+           (path.size() == inside.size() || path[inside.size()] == '.');
+}
+
+Tk_RestrictAction only_drawing(ClientData cd, XEvent* e) {
+    const auto* inside = static_cast<const std::string*>(cd);
     switch (e->type) {
         case KeyPress:
         case KeyRelease:
@@ -354,7 +365,7 @@ Tk_RestrictAction only_drawing(ClientData, XEvent* e) {
         case EnterNotify:
         case LeaveNotify:
         case MouseWheelEvent:
-            return TK_DISCARD_EVENT;
+            return in_window(e, *inside) ? TK_PROCESS_EVENT : TK_DISCARD_EVENT;
         case ClientMessage:
         case VirtualEvent:
             return TK_DEFER_EVENT;
@@ -365,9 +376,11 @@ Tk_RestrictAction only_drawing(ClientData, XEvent* e) {
 
 }  // namespace
 
-void Interp::redraw_pending() {
+void Interp::redraw_pending(std::string_view input_window) {
+    const std::string inside(input_window);
     ClientData old = nullptr;
-    Tk_RestrictProc* prev = Tk_RestrictEvents(only_drawing, nullptr, &old);
+    Tk_RestrictProc* prev =
+        Tk_RestrictEvents(only_drawing, const_cast<std::string*>(&inside), &old);
     while (Tcl_DoOneEvent(TCL_WINDOW_EVENTS | TCL_IDLE_EVENTS | TCL_TIMER_EVENTS | TCL_DONT_WAIT)) {
     }
     ClientData mine = nullptr;

@@ -139,8 +139,9 @@ class Interp {
     // Lets the windows redraw (exposed, resized, idle and timer work) while a
     // long task runs on the GUI thread: the user's input meanwhile is
     // dropped, so no handler runs; a window manager's message (such as a
-    // close request) waits for the event loop.
-    void redraw_pending();
+    // close request) waits for the event loop. The input of one window and
+    // its children may be let through (a stop button).
+    void redraw_pending(std::string_view input_window = {});
 
     // Runs fn once from the event loop after delay, unless this interpreter
     // ends first. A failure goes to the failure reporter, as a handler's.

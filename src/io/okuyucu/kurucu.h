@@ -18,10 +18,11 @@ class TabloKurucu {
     // is guessed generously (room reserved but not written costs nothing).
     explicit TabloKurucu(Tablo& t, std::size_t xml_baytlari = 0) : t_(t), xml_(xml_baytlari) {}
 
-    void satir_basla() {
+    // numara: the row's number in the sheet, counted from 1.
+    void satir_basla(std::size_t numara) {
         dolu_ = false;
         if (baslik_var_)
-            t_.satir_ekle();
+            t_.satir_ekle(numara);
         else {
             baslik_.clear();
             baslik_dolu_.clear();

@@ -2,11 +2,14 @@
 // The spreadsheet reader module's entry: the program loads it when an import
 // first needs it, so that the program runs where its libraries are missing.
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -21,6 +24,11 @@ namespace {
     throw std::runtime_error(std::string(std::strerror(err)) + ": '" + yol + "'");
 }
 
+std::string buyuk_dosya(std::uint64_t bayt) {
+    return "dosya çok büyük (" + std::to_string(bayt >> 20) + " MB); en çok " +
+           std::to_string(DOSYA_BAYT_SINIRI >> 20) + " MB'lık bir dosya aktarılabilir";
+}
+
 std::vector<unsigned char> dosya_oku(const std::string& yol) {
     int fd = ::open(yol.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) sistem_hatasi(errno, yol);
@@ -31,6 +39,10 @@ std::vector<unsigned char> dosya_oku(const std::string& yol) {
         err = errno;
     else if (S_ISDIR(st.st_mode))
         err = EISDIR;
+    if (!err && static_cast<std::uint64_t>(st.st_size) > DOSYA_BAYT_SINIRI) {
+        ::close(fd);
+        throw std::runtime_error(buyuk_dosya(static_cast<std::uint64_t>(st.st_size)));
+    }
     if (!err && st.st_size > 0) veri.reserve(static_cast<std::size_t>(st.st_size));
     unsigned char buf[1 << 16];
     while (!err) {
@@ -48,14 +60,18 @@ std::vector<unsigned char> dosya_oku(const std::string& yol) {
     return veri;
 }
 
-// The system's text for a file that cannot be read, before FreeXL's own codes.
-void erisim_denetle(const std::string& yol) {
+// The system's text for a file that cannot be read, before the reader's own
+// codes; the file's size.
+std::uint64_t erisim_denetle(const std::string& yol) {
     int fd = ::open(yol.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) sistem_hatasi(errno, yol);
     struct stat st {};
     int err = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
     ::close(fd);
     if (err) sistem_hatasi(err, yol);
+    if (static_cast<std::uint64_t>(st.st_size) > DOSYA_BAYT_SINIRI)
+        throw std::runtime_error(buyuk_dosya(static_cast<std::uint64_t>(st.st_size)));
+    return static_cast<std::uint64_t>(st.st_size);
 }
 
 bool baslar(const std::vector<unsigned char>& v, std::string_view imza) {
@@ -79,7 +95,15 @@ void yaz(int fd, const std::string& s) {
     }
 }
 
-void xls_ayri_surecte(const std::string& yol, Tablo& tablo) {
+// How long the child may take: a minute, or two seconds a megabyte for a
+// large file.
+std::chrono::milliseconds xls_suresi(std::uint64_t bayt, const OkumaAyari& ayar) {
+    if (ayar.sure_ms > 0) return std::chrono::milliseconds(ayar.sure_ms);
+    return std::chrono::milliseconds(std::max<std::uint64_t>(60'000, (bayt >> 20) * 2'000));
+}
+
+void xls_ayri_surecte(const std::string& yol, std::uint64_t bayt, const OkumaAyari& ayar,
+                      Tablo& tablo) {
     int boru[2];
     if (::pipe2(boru, O_CLOEXEC) != 0) sistem_hatasi(errno, yol);
     pid_t pid = ::fork();
@@ -105,18 +129,42 @@ void xls_ayri_surecte(const std::string& yol, Tablo& tablo) {
         ::_exit(0);  // nothing of the program's own runs in the child
     }
     ::close(boru[1]);
+    // The child is waited for in slices, so that the user can stop it and a
+    // file that holds it for ever does not hold the import.
+    const auto sure = xls_suresi(bayt, ayar);
+    const auto son = std::chrono::steady_clock::now() + sure;
+    enum class Son { bitti, iptal, sure } neden = Son::bitti;
     std::string gelen;
     char buf[1 << 16];
     for (;;) {
-        ssize_t r = ::read(boru[0], buf, sizeof buf);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) break;
-        gelen.append(buf, static_cast<std::size_t>(r));
+        if (ayar.iptal && ayar.iptal->load()) {
+            neden = Son::iptal;
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= son) {
+            neden = Son::sure;
+            break;
+        }
+        pollfd p{boru[0], POLLIN, 0};
+        int r = ::poll(&p, 1, 50);
+        if (r < 0 && errno != EINTR) break;
+        if (r <= 0) continue;
+        ssize_t n = ::read(boru[0], buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        gelen.append(buf, static_cast<std::size_t>(n));
     }
     ::close(boru[0]);
+    if (neden != Son::bitti) ::kill(pid, SIGKILL);
     int durum = 0;
     while (::waitpid(pid, &durum, 0) < 0 && errno == EINTR) {
     }
+    if (neden == Son::iptal) throw Durduruldu{};
+    if (neden == Son::sure)
+        throw std::runtime_error(
+            "çalışma kitabı " +
+            std::to_string(std::chrono::duration_cast<std::chrono::seconds>(sure).count()) +
+            " saniyede okunamadı; dosya bozuk ya da okunamayacak kadar büyük olabilir");
     if (!WIFEXITED(durum) || WEXITSTATUS(durum) != 0 || gelen.empty())
         throw std::runtime_error("dosya bir .xls çalışma kitabı değil ya da ağır biçimde bozuk");
     paketi_coz(gelen, tablo);
@@ -128,25 +176,30 @@ void basarisiz(OkumaSonucu* sonuc, const char* hata) {
     sonuc->hata = hata;
 }
 
-void oku(const char* yol, OkumaTuru tur, OkumaSonucu* sonuc) {
+void oku(const char* yol, OkumaTuru tur, const OkumaAyari* ayar_, OkumaSonucu* sonuc) {
+    const OkumaAyari ayar = ayar_ ? *ayar_ : OkumaAyari{};
     try {
         sonuc->tablo = Tablo();
+        sonuc->degersiz_formul = 0;
         if (tur == OkumaTuru::xls) {
-            erisim_denetle(yol);
-            xls_ayri_surecte(yol, sonuc->tablo);
+            xls_ayri_surecte(yol, erisim_denetle(yol), ayar, sonuc->tablo);
         } else {
             std::vector<unsigned char> veri = dosya_oku(yol);
             if (tur == OkumaTuru::xlsx || baslar(veri, ZIP_IMZASI) ||
                 baslar(veri, BOS_ZIP_IMZASI)) {
-                xlsx_oku(std::move(veri), sonuc->tablo);
+                xlsx_oku(std::move(veri), sonuc->tablo, ayar, sonuc->degersiz_formul);
             } else if (baslar(veri, CFBF_IMZASI)) {
+                const std::uint64_t bayt = veri.size();
                 veri = {};
-                xls_ayri_surecte(yol, sonuc->tablo);
+                xls_ayri_surecte(yol, bayt, ayar, sonuc->tablo);
             } else {
                 throw std::runtime_error(
                     "dosya tanınan bir çalışma kitabı değil (.xlsx ya da .xls)");
             }
         }
+    } catch (const Durduruldu&) {
+        basarisiz(sonuc, IPTAL_METNI);
+        sonuc->iptal_edildi = true;
     } catch (const std::bad_alloc&) {
         basarisiz(sonuc, "bellek yetmedi");
     } catch (const std::exception& e) {
@@ -156,8 +209,8 @@ void oku(const char* yol, OkumaTuru tur, OkumaSonucu* sonuc) {
     }
 }
 
-constexpr ModulArayuzu ARAYUZ{MODUL_SURUMU, sizeof(Hucre), sizeof(Tablo), sizeof(OkumaSonucu),
-                              &oku};
+constexpr ModulArayuzu ARAYUZ{MODUL_SURUMU,        sizeof(Hucre),      sizeof(Tablo),
+                              sizeof(OkumaSonucu), sizeof(OkumaAyari), &oku};
 
 }  // namespace
 }  // namespace io::okuyucu

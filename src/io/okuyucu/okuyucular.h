@@ -10,8 +10,10 @@
 
 namespace io::okuyucu {
 
-// Takes the file's bytes, and lets them go once the parts are read.
-void xlsx_oku(std::vector<unsigned char>&& veri, Tablo& tablo);
+// Takes the file's bytes, and lets them go once the parts are read;
+// degersiz_formul: the formula cells that hold no result.
+void xlsx_oku(std::vector<unsigned char>&& veri, Tablo& tablo, const OkumaAyari& ayar,
+              std::size_t& degersiz_formul);
 void xls_oku(const std::string& yol, Tablo& tablo);
 
 }  // namespace io::okuyucu

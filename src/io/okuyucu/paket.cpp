@@ -51,12 +51,15 @@ std::string tablo_paketi(const Tablo& t) {
     std::uint64_t n[2] = {t.genislik(), t.satir_sayisi()};
     out.append(reinterpret_cast<const char*>(n), sizeof n);
     for (const auto& k : t.kolonlar) metin_ekle(out, k);
-    for (std::size_t r = 0; r < t.satir_sayisi(); ++r)
+    for (std::size_t r = 0; r < t.satir_sayisi(); ++r) {
+        std::uint64_t numara = t.satir_numarasi(r);
+        out.append(reinterpret_cast<const char*>(&numara), sizeof numara);
         for (std::size_t k = 0; k < t.genislik(); ++k) {
             Hucre h = t.hucre(r, k);
             out += static_cast<char>(h.tur);
             if (h.tur != Hucre::Tur::yok) metin_ekle(out, h.metin);
         }
+    }
     return out;
 }
 
@@ -80,7 +83,9 @@ void paketi_coz(std::string_view gelen, Tablo& tablo) {
         if (genislik == 0 && satirlar != 0) throw BozukPaket{};
         for (std::uint64_t k = 0; k < genislik; ++k) tablo.kolonlar.emplace_back(p.metin());
         for (std::uint64_t r = 0; r < satirlar; ++r) {
-            tablo.satir_ekle();
+            const std::uint64_t numara = p.sayi();
+            if (numara < 2 || numara > UINT32_MAX) throw BozukPaket{};
+            tablo.satir_ekle(numara);
             for (std::size_t k = 0; k < genislik; ++k) {
                 const auto tur = static_cast<Hucre::Tur>(p.bayt());
                 if (tur == Hucre::Tur::yok) continue;

@@ -28,8 +28,16 @@ std::string error_text(int code) {
             return "çalışma kitabının karakter kodlaması okunamadı";
         case FREEXL_CRAFTED_FILE:
             return "dosya ağır biçimde bozuk";
+        case FREEXL_ILLEGAL_CELL_ROW_COL:
+        case FREEXL_BIFF_ILLEGAL_SHEET_INDEX:
+        case FREEXL_BIFF_UNSELECTED_SHEET:
+        case FREEXL_INVALID_HANDLE:
+        case FREEXL_NULL_HANDLE:
+            return "çalışma kitabının ilk sayfası okunamadı: dosyanın iç yapısı bu programın "
+                   "okuyabildiği .xls biçimine uymuyor. Dosyayı elektronik tablo programında "
+                   "açıp .xlsx olarak kaydedin ve onu aktarın";
         default:
-            return ".xls çalışma kitabı okunamadı (FreeXL hata kodu " + std::to_string(code) + ")";
+            return "dosya bozuk ya da tanınmayan bir .xls biçiminde";
     }
 }
 
@@ -95,7 +103,7 @@ void xls_oku(const std::string& yol, Tablo& tablo) {
 
     TabloKurucu builder(tablo);
     for (unsigned int r = 0; r < rows; ++r) {
-        builder.satir_basla();
+        builder.satir_basla(r + 1);
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue v{};
             check(freexl_get_cell_value(workbook.handle(), r, c, &v));

@@ -48,10 +48,11 @@ class Package {
         if (it == entries_.end()) return false;
         const Entry& e = it->second;
         const std::uint64_t size = std::max(e.packed, e.unpacked);
-        if (size > MAX_PART_SIZE)
+        if (size > PARCA_BAYT_SINIRI)
             throw std::runtime_error(
-                "çalışma kitabının '" + name + "' bölümü çok büyük" +
-                (size == 0xFFFFFFFF ? std::string() : " (" + std::to_string(size >> 20) + " MB)"));
+                "çalışma kitabının '" + name + "' bölümü açıldığında çok büyük" +
+                (size == 0xFFFFFFFF ? std::string() : " (" + std::to_string(size >> 20) + " MB)") +
+                "; en çok " + std::to_string(PARCA_BAYT_SINIRI >> 20) + " MB okunabilir");
         const std::runtime_error damaged("çalışma kitabının '" + name + "' bölümü bozuk");
         // No deflate stream unpacks to more than 1032 times its bytes, and a
         // stored part is its bytes: a size beyond that is a lie, and orcus
@@ -73,7 +74,6 @@ class Package {
     }
 
   private:
-    static constexpr std::uint64_t MAX_PART_SIZE = 256ull << 20;
     static constexpr std::uint32_t END_RECORD = 0x06054b50, DIRECTORY_RECORD = 0x02014b50,
                                    LOCAL_HEADER = 0x04034b50;
 
@@ -442,13 +442,19 @@ struct SharedStringsHandler : Handler {
 
 struct SheetHandler : Handler {
     SheetHandler(TabloKurucu& k, const std::vector<std::string>& s,
-                 const std::vector<bicim::Tur>& x, bool d1904)
-        : builder(k), strings(s), xf(x), date1904(d1904) {}
+                 const std::vector<bicim::Tur>& x, bool d1904, const std::atomic<bool>* stop)
+        : builder(k), strings(s), xf(x), date1904(d1904), stop(stop) {}
 
     TabloKurucu& builder;
     const std::vector<std::string>& strings;
     const std::vector<bicim::Tur>& xf;
     bool date1904;
+    const std::atomic<bool>* stop;
+    std::size_t row_number = 0;
+    // Formula cells whose file holds no result: a program that never
+    // computes wrote them.
+    std::size_t formulas_without_value = 0;
+    bool has_formula = false;
 
     bool in_data = false, in_row = false, in_cell = false;
     std::size_t next_column = 0;
@@ -475,9 +481,14 @@ struct SheetHandler : Handler {
         if (n == "sheetData") {
             in_data = true;
         } else if (in_data && n == "row") {
+            if (stop && stop->load(std::memory_order_relaxed)) throw Durduruldu{};
             in_row = true;
             next_column = 0;
-            builder.satir_basla();
+            std::size_t r = 0;
+            auto res = std::from_chars(a_r.data(), a_r.data() + a_r.size(), r);
+            row_number =
+                res.ec == std::errc() && r > row_number && r <= 1048576 ? r : row_number + 1;
+            builder.satir_basla(row_number);
         } else if (in_row && n == "c") {
             in_cell = true;
             column = next_column;
@@ -489,6 +500,7 @@ struct SheetHandler : Handler {
             }
             next_column = column + 1;
             cell_type = a_t;
+            has_formula = false;
             style = 0;
             if (!a_s.empty()) std::from_chars(a_s.data(), a_s.data() + a_s.size(), style);
             v.clear();
@@ -496,6 +508,8 @@ struct SheetHandler : Handler {
         } else if (in_cell) {
             if (n == "v")
                 in_v = true;
+            else if (n == "f")
+                has_formula = true;
             else if (n == "is")
                 in_is = true;
             else if (n == "rPh")
@@ -547,6 +561,10 @@ struct SheetHandler : Handler {
 
     void finish_cell() {
         if (cell_type == "inlineStr") return text(is);
+        if (has_formula && v.empty() && cell_type != "e") {
+            ++formulas_without_value;
+            return;
+        }
         if (cell_type == "s") {
             std::size_t i = 0;
             auto r = std::from_chars(v.data(), v.data() + v.size(), i);
@@ -581,7 +599,8 @@ struct SheetHandler : Handler {
 
 }  // namespace
 
-void xlsx_oku(std::vector<unsigned char>&& veri, Tablo& tablo) {
+void xlsx_oku(std::vector<unsigned char>&& veri, Tablo& tablo, const OkumaAyari& ayar,
+              std::size_t& degersiz_formul) {
     auto package = std::make_unique<Package>(veri);
     std::vector<unsigned char> buf;
 
@@ -630,8 +649,9 @@ void xlsx_oku(std::vector<unsigned char>&& veri, Tablo& tablo) {
     package.reset();
     std::vector<unsigned char>().swap(veri);
     TabloKurucu builder(tablo, buf.size());
-    SheetHandler sh(builder, ssh.strings, stylesh.xf, wh.date1904);
+    SheetHandler sh(builder, ssh.strings, stylesh.xf, wh.date1904, ayar.iptal);
     parse_xml(buf, sh, sheet);
+    degersiz_formul = sh.formulas_without_value;
 }
 
 }  // namespace io::okuyucu

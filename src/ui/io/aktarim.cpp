@@ -8,6 +8,7 @@
 #include "io/disa_aktarma.h"
 #include "io/ice_aktarma.h"
 #include "io/okuyucu_modulu.h"
+#include "ui/io/eslestirme.h"
 
 namespace aktarim {
 using namespace io;
@@ -29,7 +30,9 @@ tk::Obj dosya_turleri(std::initializer_list<std::pair<const char*, const char*>>
 
 // The progress window of an import: it appears only once the work has taken
 // ILERLEME_GECIKMESI, with the main window held busy, and shows the rows
-// read and the rows written. Its window manager's close does nothing.
+// read and the rows written. Its "İptal", Escape and its window manager's
+// close stop the work until the register is being written; after that they
+// do nothing, as the write is not to be broken off.
 class Ilerleme {
   public:
     explicit Ilerleme(ui::AnaPencere& p) : p_(p), bas_(std::chrono::steady_clock::now()) {}
@@ -44,6 +47,14 @@ class Ilerleme {
 
     static constexpr std::size_t BILINMIYOR = static_cast<std::size_t>(-1);
     std::atomic<std::size_t> okunan{BILINMIYOR}, yazilan{0};
+    // Set on this thread when the user stops the import; the work reads it.
+    std::atomic<bool> iptal{false};
+
+    // From here on the work is no longer stopped.
+    void durdurulamaz() {
+        durdurulabilir_ = false;
+        if (acik_) p_.tcl.call({std::string(PENCERE) + ".cerceve.iptal", "state", "disabled"});
+    }
 
     // Runs is on a thread of its own and keeps the windows drawn until it
     // is done; its result, or what it threw.
@@ -85,8 +96,8 @@ class Ilerleme {
             tcl.call({"wm", "title", PENCERE, "İçe Aktarılıyor"});
             tcl.call({"wm", "transient", PENCERE, p_.root});
             tcl.call({"wm", "resizable", PENCERE, 0, 0});
-            tcl.call({"wm", "protocol", PENCERE, "WM_DELETE_WINDOW",
-                      tcl.command([](const tk::Args&) {}, PENCERE)});
+            const std::string durdur = tcl.command([this](const tk::Args&) { durdur_(); }, PENCERE);
+            tcl.call({"wm", "protocol", PENCERE, "WM_DELETE_WINDOW", durdur});
             const std::string f = std::string(PENCERE) + ".cerceve";
             tcl.call({"ttk::frame", f, "-padding", 12});
             tcl.call({"pack", f, "-fill", "both", "-expand", 1});
@@ -95,6 +106,10 @@ class Ilerleme {
             tcl.call({"ttk::progressbar", f + ".cubuk", "-length", 320, "-mode", "indeterminate"});
             for (const char* w : {".okunan", ".yazilan", ".cubuk"})
                 tcl.call({"pack", f + w, "-fill", "x", "-pady", 3});
+            tcl.call({"ttk::button", f + ".iptal", "-text", "İptal", "-command", durdur});
+            tcl.call({"pack", f + ".iptal", "-side", "right", "-pady", 6});
+            if (!durdurulabilir_) tcl.call({f + ".iptal", "state", "disabled"});
+            tcl.bind(PENCERE, "<Escape>", durdur);
             tcl.call({f + ".cubuk", "start", 15});
             tcl.call({"update", "idletasks"});
             // Over the middle of the main window.
@@ -126,22 +141,60 @@ class Ilerleme {
         tcl.call({f + ".yazilan", "configure", "-text", "Yazılan satır: " + std::to_string(m)});
         if (n != BILINMIYOR && !liste_)
             tcl.call({f + ".cubuk", "configure", "-value", static_cast<int>(m)});
-        tcl.redraw_pending();
+        // The window's own input goes through: its stop button.
+        tcl.redraw_pending(PENCERE);
+    }
+
+    void durdur_() {
+        if (!durdurulabilir_ || iptal) return;
+        iptal = true;
+        const std::string f = std::string(PENCERE) + ".cerceve";
+        p_.tcl.call({f + ".iptal", "state", "disabled"});
+        p_.tcl.call({f + ".okunan", "configure", "-text", "Durduruluyor…"});
     }
 
     static constexpr const char* PENCERE = ".ice_aktarma_ilerleme";
     ui::AnaPencere& p_;
     std::chrono::steady_clock::time_point bas_;
-    bool acik_ = false, liste_ = false;
+    bool acik_ = false, liste_ = false, durdurulabilir_ = true;
     std::size_t gosterilen_okunan_ = 0;
 };
 
+// A box of the import over the main window. Tk sizes a box by its text,
+// and a window manager cuts a title wider than the window: the box is made
+// wide enough for its title once it is up.
+void kutu(ui::AnaPencere& p, std::string_view icon, std::string_view baslik,
+          std::string_view metin) {
+    tk::Interp& tcl = p.tcl;
+    const std::string b(baslik);
+    tcl.after(std::chrono::milliseconds(0), [&tcl, b] { basligi_sigdir(tcl, KUTU_PENCERESI, b); });
+    tcl.message_box(icon, baslik, metin);
+}
+
 }  // namespace
+
+void basligi_sigdir(tk::Interp& tcl, const std::string& pencere, const std::string& baslik) {
+    if (tcl.call({"winfo", "exists", pencere}) != "1") return;
+    // The title in a bold face, as window managers draw it, with room for
+    // their icon and buttons.
+    tk::Obj kalin = tcl.call_obj({"concat", tcl.call_obj({"font", "actual", "TkDefaultFont"}),
+                                  tk::Obj(tk::list_obj({"-weight", "bold"}))});
+    const int gereken =
+        std::stoi(tcl.call({"font", "measure", kalin, "-displayof", pencere, baslik})) * 6 / 5 +
+        160;
+    tcl.call({"update", "idletasks"});
+    const int genislik = std::stoi(tcl.call({"winfo", "reqwidth", pencere}));
+    if (genislik >= gereken) return;
+    tcl.call({"wm", "minsize", pencere, gereken, 1});
+    const int x = std::stoi(tcl.call({"winfo", "rootx", pencere})) - (gereken - genislik) / 2;
+    tcl.call({"wm", "geometry", pencere,
+              "+" + std::to_string(std::max(0, x)) + "+" + tcl.call({"winfo", "rooty", pencere})});
+}
 
 void excelden_aktar(ui::AnaPencere& p) {
     const ModulArayuzu* modul = tablo_okuyucu().arayuz;
     if (!modul) {
-        p.tcl.message_box("error", "Eksik Bağımlılık", EKSIK_BAGIMLILIK);
+        kutu(p, "error", "Eksik Bağımlılık", EKSIK_BAGIMLILIK);
         return;
     }
     const std::string dosya_yolu = p.tcl.call(
@@ -151,40 +204,61 @@ void excelden_aktar(ui::AnaPencere& p) {
 
     // Reading and turning rows into records run on a thread of their own
     // while the window shows how far they got. Nothing else touches what
-    // they use meanwhile: the user's input is dropped.
+    // they use meanwhile: the user's input is dropped but for the progress
+    // window's "İptal". Until the register is written a stop leaves
+    // everything as it was: the student directory takes this import's rows
+    // only then.
 
     Ilerleme ilerleme(p);
     Aktarim aktarim;
+    KolonHaritasi harita;
+    store::OgrenciDict yeni_ogrenciler;
+    std::size_t degersiz_formul = 0;
     {
-        OkumaSonucu okuma = ilerleme.arka_planda([&] { return tablo_oku(dosya_yolu, *modul); });
+        OkumaAyari ayar;
+        ayar.iptal = &ilerleme.iptal;
+        OkumaSonucu okuma =
+            ilerleme.arka_planda([&] { return tablo_oku(dosya_yolu, *modul, ayar); });
+        if (okuma.iptal_edildi || ilerleme.iptal) return;
         if (okuma.basarisiz) {
             ilerleme.kapat();
-            p.tcl.message_box("error", "Dosya Hatası", "Dosya okunamadı: " + okuma.hata);
+            kutu(p, "error", "Dosya Hatası", "Dosya okunamadı: " + okuma.hata);
             return;
         }
+        degersiz_formul = okuma.degersiz_formul;
         ilerleme.okunan = okuma.tablo.satir_sayisi();
-        KolonHaritasi harita = kolon_haritasi_coz(okuma.tablo.kolonlar);
-        if (!harita.eksik_kolonlar.empty()) {
+        harita = kolon_haritasi_coz(okuma.tablo.kolonlar);
+        if (harita.onay_gerekir()) {
             ilerleme.kapat();
-            p.tcl.message_box("info", "Eksik Kolonlar Eklendi",
-                              eksik_kolonlar_mesaji(harita.eksik_kolonlar));
+            std::optional<KolonHaritasi> secilen =
+                kolonlari_eslestir(p, okuma.tablo, harita, degersiz_formul);
+            if (!secilen) return;
+            harita = *secilen;
         }
         aktarim = ilerleme.arka_planda([&] {
-            return satirlari_aktar(okuma.tablo, harita, p.ogrenci_dict, p.depo.bugun,
-                                   store::yeni_uuid, [&](std::size_t n) { ilerleme.yazilan = n; });
+            return satirlari_aktar(
+                okuma.tablo, harita, yeni_ogrenciler, p.depo.bugun, store::yeni_uuid,
+                [&](std::size_t n) {
+                    ilerleme.yazilan = n;
+                    if (ILERLEME_KANCASI) ILERLEME_KANCASI(n, okuma.tablo.satir_sayisi());
+                },
+                &ilerleme.iptal);
         });
     }
+    if (aktarim.iptal_edildi || ilerleme.iptal) return;
+    ilerleme.durdurulamaz();
+    for (auto& [no, ogrenci] : yeni_ogrenciler) p.ogrenci_dict[no] = std::move(ogrenci);
     if (aktarim.yeni_satirlar.empty()) {
         ilerleme.kapat();
-        p.tcl.message_box("warning", "Veri Yok", "Eklenecek geçerli satır bulunamadı.");
+        kutu(p, "warning", "Veri Yok", "Eklenecek geçerli satır bulunamadı.");
         return;
     }
     // A field the register could not read back would make the whole
     // register unreadable: nothing is written then.
     if (!aktarim.yazilamayan_alan.empty()) {
         ilerleme.kapat();
-        p.tcl.message_box("error", "Yazma Hatası",
-                          "Kayıtlar eklenirken hata oluştu: " + aktarim.yazilamayan_alan);
+        kutu(p, "error", "Yazma Hatası",
+             "Kayıtlar eklenirken hata oluştu: " + aktarim.yazilamayan_alan);
         return;
     }
     try {
@@ -204,8 +278,8 @@ void excelden_aktar(ui::AnaPencere& p) {
         ilerleme.yazilan = static_cast<std::size_t>(aktarim.eklendi);
     } catch (const store::DosyaHatasi& e) {
         ilerleme.kapat();
-        p.tcl.message_box("error", "Yazma Hatası",
-                          std::string("Kayıtlar eklenirken hata oluştu: ") + e.what());
+        kutu(p, "error", "Yazma Hatası",
+             std::string("Kayıtlar eklenirken hata oluştu: ") + e.what());
         return;
     }
     if (yazilan)
@@ -213,8 +287,7 @@ void excelden_aktar(ui::AnaPencere& p) {
     else
         ui::verileri_guncelle(p);
     ilerleme.kapat();
-    p.tcl.message_box("info", "İçe Aktarma Tamamlandı",
-                      ozet_metni(aktarim.eklendi, aktarim.hatali, aktarim.tarihi_okunamayan));
+    kutu(p, "info", OZET_BASLIGI, ozet_metni(aktarim, harita, degersiz_formul));
 }
 
 void verileri_disa_aktar(ui::AnaPencere& p) {

@@ -136,8 +136,8 @@ TEST_F(HostileImport, CsvWithNulByteImportsTheWholeText) {
     open(rdtest::register_text({EXISTING}));
     fs::path f = dir.path() / "nul.csv";
     rdtest::write_file(f, "Öğrenci No,Adı Soyadı,Açıklama\n7,Al\0i,son\0\n"s);
-    import_file(f);
-    ASSERT_EQ(titles(), (Strings{"Eksik Kolonlar Eklendi", "İçe Aktarma Tamamlandı"}));
+    import_confirmed(f);
+    ASSERT_EQ(titles(), (Strings{"İçe Aktarma Tamamlandı"}));
     std::vector<store::Kayit> rows = store::csv_coz(register_bytes());
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[2][2], "Al\0i"s);
@@ -152,8 +152,8 @@ TEST_F(HostileImport, CsvOfBlankLinesAddsNothing) {
     open(before);
     fs::path f = dir.path() / "bos_satirlar.csv";
     rdtest::write_file(f, "Öğrenci No,Adı Soyadı\n" + std::string(100000, '\n') + "\r\n,\n");
-    import_file(f);
-    EXPECT_EQ(titles(), (Strings{"Eksik Kolonlar Eklendi", "Veri Yok"}));
+    import_confirmed(f);
+    EXPECT_EQ(titles(), (Strings{"Veri Yok"}));
     EXPECT_EQ(register_bytes(), before);
 }
 
@@ -182,10 +182,9 @@ TEST_F(HostileImport, PathsWithSpacesQuotesBracketsAndTurkishLetters) {
     rdtest::write_file(csv, "Öğrenci No,Adı Soyadı\n12,Ayşe Öz\n");
     const fs::path xlsx = folder / "Kitap 'ş' [exec].XLSX";
     rdtest::write_file(xlsx, hostile::kucuk_kitap({{"Öğrenci No", "Adı Soyadı"}, {"13", "Ümit"}}));
-    import_file(csv);
-    import_file(xlsx);
-    EXPECT_EQ(titles(), (Strings{"Eksik Kolonlar Eklendi", "İçe Aktarma Tamamlandı",
-                                 "Eksik Kolonlar Eklendi", "İçe Aktarma Tamamlandı"}));
+    import_confirmed(csv);
+    import_confirmed(xlsx);
+    EXPECT_EQ(titles(), (Strings{"İçe Aktarma Tamamlandı", "İçe Aktarma Tamamlandı"}));
     EXPECT_EQ(column(2), (Strings{"Eski Kayıt", "Ayşe Öz", "Ümit"}));
 
     const fs::path out = folder / "dışa [aktar] $x {y} \"z\".csv";

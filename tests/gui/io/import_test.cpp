@@ -3,6 +3,10 @@
 // answered by the test, the boxes in order, the register and the list.
 #include <sys/stat.h>
 
+#include <atomic>
+#include <fstream>
+#include <thread>
+
 #include "io_gui_helpers.h"
 #include "ui/io/aktarim.h"
 
@@ -115,7 +119,10 @@ TEST_F(Import, WorkbookRowsFollowTheExistingRecords) {
     EXPECT_EQ(rdtest::read_file(depo->yedek.KLASOR / bulk[0]), before);
 }
 
-TEST_F(Import, MissingColumnsAreToldFirstThenTheCounts) {
+// A file that lacks columns, or whose name is joined, is matched in the
+// window first: pre-set to what was found, the preview as the register
+// would receive the rows, and "Aktar" imports as chosen.
+TEST_F(Import, MissingColumnsAreConfirmedInTheWindowThenNamedInTheSummary) {
     open(std::nullopt);  // no record file yet
     fs::path csv = dir.path() / "liste.CSV";
     rdtest::write_file(csv,
@@ -124,17 +131,45 @@ TEST_F(Import, MissingColumnsAreToldFirstThenTheCounts) {
                        "12,Ali,Yılmaz,5.3.2024,UYARI\r\n"
                        ",,,,\r\n"
                        "13,Ayşe,,2024-13-01,\r\n");
+    tk::Interp& t = rdtest::tcl();
+    Strings choices, offered_name;
+    std::vector<Strings> preview;
+    std::string unused, title, date_note;
+    bool grabbed = false;
+    when_matching([&](Matching& m) {
+        title = t.call({"wm", "title", aktarim::ESLESTIRME_PENCERESI});
+        grabbed = t.call({"grab", "current"}) == aktarim::ESLESTIRME_PENCERESI;
+        for (std::size_t i = 0; i < 10; ++i) choices.push_back(m.choice(i));
+        offered_name = m.offered(1);
+        preview = m.preview();
+        unused = m.text(aktarim::eslestirme_yol::KULLANILMAYAN);
+        date_note = m.text(aktarim::eslestirme_yol::TARIH_NOTU);
+        m.key("Return");
+    });
     import_file(csv);
+    ASSERT_TRUE(matching_seen);
 
-    ASSERT_EQ(titles(), (Strings{"Eksik Kolonlar Eklendi", "İçe Aktarma Tamamlandı"}));
-    EXPECT_EQ(boxes.shown[0].icon, "info");
+    EXPECT_EQ(title, "KUVRA RUDODEDI - Kolon Eşleştirme");
+    EXPECT_TRUE(grabbed);
+    EXPECT_EQ(choices, (Strings{"ÖĞRENCİ NO", "Ad + Soyad birleştirildi", "(boş bırak)", "TARİH",
+                                "(boş bırak)", "(boş bırak)", "İŞLEM", "(boş bırak)", "(boş bırak)",
+                                "(boş bırak)"}));
+    EXPECT_EQ(offered_name, (Strings{"(boş bırak)", "Ad + Soyad birleştirildi", "ÖĞRENCİ NO", "Adı",
+                                     "Soyadı", "TARİH", "İŞLEM"}));
+    EXPECT_EQ(preview, (std::vector<Strings>{
+                           {"12", "Ali Yılmaz", "", "05-03-2024", "", "", "UYARI", "", "", ""},
+                           {"13", "Ayşe", "", "05-03-2024", "", "", "", "", "", ""}}));
+    EXPECT_EQ(unused, "Dosyanın bütün kolonları aktarılacak.");
+    EXPECT_EQ(date_note, "");
+
+    // Only the summary: the joined name as joined, the targets left empty,
+    // the row whose date was not read by its line.
+    ASSERT_EQ(titles(), (Strings{"İçe Aktarma Tamamlandı"}));
     EXPECT_EQ(boxes.shown[0].message,
-              "Bazı kolonlar eksikti ve boş olarak eklendi:\n"
-              "Adı Soyadı (Ad+Soyad birleştirildi), Sınıf, Olay Tipi, Açıklama, 1. Uyarı, "
-              "2. Uyarı, 3. Uyarı");
-    EXPECT_EQ(boxes.shown[1].message,
-              "2 satır eklendi, 2 satır atlandı\n1 satırın tarihi okunamadı; bu satırlara "
-              "bugünün tarihi yazıldı.");
+              "2 satır eklendi, 2 satır atlandı\n\"Adı Soyadı\", ad ve soyad kolonları "
+              "birleştirilerek dolduruldu.\nBoş bırakılan kolonlar: Sınıf, Olay Tipi, Açıklama, "
+              "1. Uyarı, 2. Uyarı, 3. Uyarı\n1 satırın tarihi okunamadı; bu satırlara bugünün "
+              "tarihi yazıldı:\n  satır 5: 13, Ayşe");
 
     // The missing file was made with its header row; the rows follow it.
     std::vector<store::Kayit> rows = store::csv_coz(register_bytes());
@@ -145,6 +180,200 @@ TEST_F(Import, MissingColumnsAreToldFirstThenTheCounts) {
     EXPECT_EQ(rows[2],
               (store::Kayit{rows[2][0], "13", "Ayşe", "", "05-03-2024", "", "", "", "", "", ""}));
     EXPECT_EQ(shown_rows().size(), 2u);
+}
+
+// A heading that no rule knows is chosen by hand; the preview follows each
+// choice, and a date left out is said to become today's.
+TEST_F(Import, AHeadingChosenByHandFillsItsColumn) {
+    const std::string before = rdtest::register_text({EXISTING});
+    open(before);
+    fs::path csv = dir.path() / "kabahat.csv";
+    rdtest::write_file(csv,
+                       "Öğrenci No,Adı Soyadı,Kabahat,Not\r\n"
+                       "21,Deniz Ak,Kavga,bahçede\r\n");
+    std::string unused_before, unused_after, date_note;
+    std::vector<Strings> preview;
+    when_matching([&](Matching& m) {
+        unused_before = m.text(aktarim::eslestirme_yol::KULLANILMAYAN);
+        date_note = m.text(aktarim::eslestirme_yol::TARIH_NOTU);
+        m.choose(4, "Kabahat");  // "Olay Tipi"
+        m.choose(5, "Not");      // "Açıklama"
+        preview = m.preview();
+        unused_after = m.text(aktarim::eslestirme_yol::KULLANILMAYAN);
+        m.press(aktarim::eslestirme_yol::AKTAR);
+    });
+    import_file(csv);
+    ASSERT_TRUE(matching_seen);
+    EXPECT_EQ(unused_before, "Dosyanın aktarılmayacak kolonları: Kabahat, Not");
+    EXPECT_EQ(unused_after, "Dosyanın bütün kolonları aktarılacak.");
+    EXPECT_EQ(date_note,
+              "\"Tarih\" boş bırakıldı: her satıra bugünün tarihi (05-03-2024) "
+              "yazılacak.");
+    EXPECT_EQ(preview, (std::vector<Strings>{{"21", "Deniz Ak", "", "05-03-2024", "Kavga",
+                                              "bahçede", "", "", "", ""}}));
+    std::vector<store::Kayit> rows = store::csv_coz(register_bytes());
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(register_bytes(),
+              before + store::csv_satiri({rows[2][0], "21", "Deniz Ak", "", "05-03-2024", "Kavga",
+                                          "bahçede", "", "", "", ""}));
+}
+
+// "İptal", Escape and the window manager's close write nothing: the
+// register as it was, no backup, no student directory entry.
+TEST_F(Import, CancelledMatchingChangesNothing) {
+    const std::string before = rdtest::register_text({EXISTING});
+    open(before);
+    fs::path csv = dir.path() / "eksik.csv";
+    rdtest::write_file(csv, "Öğrenci No,Adı Soyadı,SINIFI\r\n30,Can Er,9-C\r\n");
+    const std::vector<std::function<void(Matching&)>> ways{
+        [](Matching& m) { m.press(aktarim::eslestirme_yol::IPTAL); },
+        [](Matching& m) { m.key("Escape"); },
+        [](Matching&) {  // what the window manager's close runs
+            rdtest::tcl().call({"uplevel", "#0",
+                                rdtest::tcl().call({"wm", "protocol", aktarim::ESLESTIRME_PENCERESI,
+                                                    "WM_DELETE_WINDOW"})});
+        },
+    };
+    for (const auto& way : ways) {
+        when_matching(way);
+        import_file(csv);
+        EXPECT_TRUE(matching_seen);
+        EXPECT_EQ(rdtest::tcl().call({"winfo", "exists", aktarim::ESLESTIRME_PENCERESI}), "0");
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(register_bytes(), before);
+    EXPECT_FALSE(fs::exists(depo->yedek.KLASOR));
+    EXPECT_TRUE(pencere->ogrenci_dict.empty());
+    EXPECT_EQ(shown_rows().size(), 1u);
+}
+
+// The office's own workbook: headings from the table are pre-set in the
+// window, and "Aktar" fills both columns.
+TEST_F(Import, OfficeHeadingsArePresetForTheUserToConfirm) {
+    open(std::nullopt);
+    Strings choices, notes;
+    when_matching([&](Matching& m) {
+        for (std::size_t i = 0; i < 10; ++i) choices.push_back(m.choice(i));
+        notes.push_back(rdtest::tcl().call({".kolon_eslestirme.f.esler.not2", "cget", "-text"}));
+        notes.push_back(rdtest::tcl().call({".kolon_eslestirme.f.esler.not4", "cget", "-text"}));
+        m.press(aktarim::eslestirme_yol::AKTAR);
+    });
+    import_file(fixture("ofis_basliklari.xlsx"));
+    ASSERT_TRUE(matching_seen);
+    EXPECT_EQ(choices, (Strings{"Öğrenci No", "Adı Soyadı", "SINIFI", "Tarih", "OLAY TÜRÜ",
+                                "Açıklama", "İşlem", "(boş bırak)", "(boş bırak)", "(boş bırak)"}));
+    EXPECT_EQ(notes, (Strings{"benzer bir başlıktan seçildi", "benzer bir başlıktan seçildi"}));
+    ASSERT_EQ(titles(), (Strings{"İçe Aktarma Tamamlandı"}));
+    std::vector<store::Kayit> rows = store::csv_coz(register_bytes());
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(store::Kayit(rows[1].begin() + 1, rows[1].begin() + 8),
+              (store::Kayit{"501", "Elif Şahin", "10-A", "04-03-2024", "GEÇ GELME", "İlk derse geç",
+                            "RUDODEDİ KURULU"}));
+    EXPECT_EQ(rows[3][5], "");
+    EXPECT_EQ(pencere->ogrenci_dict.at("502").sinif, "11-B");
+}
+
+// A long import stopped from its progress window half-way writes nothing.
+TEST_F(Import, StoppedHalfWayFromTheProgressWindowChangesNothing) {
+    const std::string before = rdtest::register_text({EXISTING});
+    open(before);
+    std::string csv = store::baslik_satiri();
+    for (int i = 0; i < 20000; ++i)
+        csv += "x," + std::to_string(1000 + i) + ",Ad Soyad,9-A,01-03-2024,GEÇ GELME,,UYARI,,,\r\n";
+    fs::path f = dir.path() / "uzun.csv";
+    rdtest::write_file(f, csv);
+
+    std::atomic<bool> half{false}, stopped{false};
+    std::atomic<std::size_t> stopped_at{0};
+    aktarim::ILERLEME_KANCASI = [&](std::size_t done, std::size_t all) {
+        if (half || done < all / 2) return;
+        stopped_at = done;
+        half = true;
+        // Waits for the user's click on the window's thread.
+        for (int i = 0; i < 2000 && !stopped; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
+    const auto delay = aktarim::ILERLEME_GECIKMESI;
+    aktarim::ILERLEME_GECIKMESI = std::chrono::milliseconds(0);
+    tk::Interp& t = rdtest::tcl();
+    const std::string button = ".ice_aktarma_ilerleme.cerceve.iptal";
+    bool clicked = false;
+    std::function<void()> watch = [&] {
+        if (!half) return t.after(std::chrono::milliseconds(2), watch);
+        if (!clicked) {
+            clicked = true;
+            // A real click, through the event queue the import's loop filters.
+            for (const char* e : {"<Enter>", "<ButtonPress-1>", "<ButtonRelease-1>"})
+                t.call({"event", "generate", button, e, "-x", 4, "-y", 4, "-when", "tail"});
+        }
+        if (t.call({button, "instate", "disabled"}) == "1") {
+            stopped = true;
+            return;
+        }
+        t.after(std::chrono::milliseconds(2), watch);
+    };
+    t.after(std::chrono::milliseconds(0), watch);
+    import_file(f);
+    aktarim::ILERLEME_GECIKMESI = delay;
+    aktarim::ILERLEME_KANCASI = nullptr;
+
+    EXPECT_TRUE(stopped);
+    EXPECT_GE(stopped_at.load(), 10000u);
+    EXPECT_LT(stopped_at.load(), 20000u);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(register_bytes(), before);
+    EXPECT_FALSE(fs::exists(depo->yedek.KLASOR));
+    EXPECT_TRUE(pencere->ogrenci_dict.empty());
+    EXPECT_EQ(t.call({"winfo", "exists", ".ice_aktarma_ilerleme"}), "0");
+    EXPECT_EQ(t.call({"tk", "busy", "current"}), "");
+    EXPECT_EQ(shown_rows().size(), 1u);
+}
+
+// Sources the import cannot hold are refused by their size before they are
+// read; a UTF-16 file reads; quotes that never close are named by the line
+// where they open.
+TEST_F(Import, SizesEncodingsAndOpenQuotes) {
+    const std::string before = rdtest::register_text({EXISTING});
+    open(before);
+    for (const char* name : {"dev.csv", "dev.xls", "dev.xlsx"}) {
+        fs::path big = dir.path() / name;
+        { std::ofstream(big).put('x'); }
+        fs::resize_file(big, (io::DOSYA_BAYT_SINIRI + (1u << 20)));  // sparse: nothing is written
+        boxes.shown.clear();
+        import_file(big);
+        ASSERT_EQ(titles(), (Strings{"Dosya Hatası"})) << name;
+        EXPECT_EQ(boxes.shown[0].message,
+                  "Dosya okunamadı: dosya çok büyük (257 MB); en çok 256 MB'lık bir dosya "
+                  "aktarılabilir")
+            << name;
+        fs::remove(big);
+    }
+
+    boxes.shown.clear();
+    fs::path quote = dir.path() / "tirnak.csv";
+    rdtest::write_file(quote, "Öğrenci No,Adı Soyadı\r\n1,Ali\r\n2,\"Veli\r\n3,Can\r\n");
+    import_file(quote);
+    ASSERT_EQ(titles(), (Strings{"Dosya Hatası"}));
+    EXPECT_EQ(boxes.shown[0].message,
+              "Dosya okunamadı: 3. satırda açılan tırnak dosyanın sonuna kadar kapanmıyor; dosya "
+              "bozuk ya da yarıda kesilmiş");
+    EXPECT_EQ(register_bytes(), before);
+
+    boxes.shown.clear();
+    fs::path utf16 = dir.path() / "unicode.csv";
+    std::string text = "\xFF\xFE";
+    const std::u16string content = u"Öğrenci No,Adı Soyadı\r\n7,Işıl Ünal 😀\r\n";
+    for (char16_t c : content) {
+        text += static_cast<char>(c & 0xFF);
+        text += static_cast<char>(c >> 8);
+    }
+    rdtest::write_file(utf16, text);
+    import_confirmed(utf16);
+    ASSERT_EQ(titles(), (Strings{"İçe Aktarma Tamamlandı"}));
+    std::vector<store::Kayit> rows = store::csv_coz(register_bytes());
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[2][1], "7");
+    EXPECT_EQ(rows[2][2], "Işıl Ünal 😀");
 }
 
 TEST_F(Import, CancelledDialogChangesNothing) {
@@ -184,11 +413,11 @@ class TurkishList : public IoWindowTest {
         open(std::nullopt);
         depo->bugun = [] { return std::string("01-01-2030"); };
         import_file(fixture(name));
-        // Nothing missing; the one date that is no date is counted.
+        // Nothing missing, no window; the one date that is no date is named.
         ASSERT_EQ(titles(), (Strings{"İçe Aktarma Tamamlandı"}));
         EXPECT_EQ(boxes.shown[0].message,
                   "4 satır eklendi\n1 satırın tarihi okunamadı; bu satırlara bugünün tarihi "
-                  "yazıldı.");
+                  "yazıldı:\n  satır 5: 104, Ömer Ünal");
         std::vector<store::Kayit> rows = store::csv_coz(register_bytes());
         ASSERT_EQ(rows.size(), 5u);
         EXPECT_EQ(store::Kayit(rows[1].begin() + 1, rows[1].begin() + 4),
@@ -227,11 +456,14 @@ TEST_F(Import, NoUsableRowWritesNothing) {
     boxes.shown.clear();
     fs::path empty = dir.path() / "bos.csv";
     rdtest::write_file(empty, "");
+    Strings choices;
+    when_matching([&](Matching& m) {
+        for (std::size_t i = 0; i < 10; ++i) choices.push_back(m.choice(i));
+        m.press(aktarim::eslestirme_yol::AKTAR);
+    });
     import_file(empty);
-    EXPECT_EQ(titles(), (Strings{"Eksik Kolonlar Eklendi", "Veri Yok"}));
-    EXPECT_EQ(boxes.shown[0].message,
-              "Bazı kolonlar eksikti ve boş olarak eklendi:\nÖğrenci No, Adı Soyadı, Sınıf, "
-              "Tarih, Olay Tipi, Açıklama, İşlem, 1. Uyarı, 2. Uyarı, 3. Uyarı");
+    EXPECT_EQ(choices, Strings(10, "(boş bırak)"));
+    EXPECT_EQ(titles(), (Strings{"Veri Yok"}));
     EXPECT_FALSE(fs::exists(depo->DOSYA_ADI));
     EXPECT_TRUE(pencere->ogrenci_dict.empty());
 }

@@ -106,7 +106,8 @@ TEST(ColumnResolution, RegisterHeadersMatchDirectlyAndIdIsIgnored) {
         io::kolon_haritasi_coz({"ID", "Öğrenci No", "Adı Soyadı", "Sınıf", "Tarih", "Olay Tipi",
                                 "Açıklama", "İşlem", "1. Uyarı", "2. Uyarı", "3. Uyarı"});
     EXPECT_EQ(sources(h), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-    EXPECT_TRUE(h.eksik_kolonlar.empty());
+    EXPECT_TRUE(io::eksik_kolonlar(h).empty());
+    EXPECT_FALSE(h.onay_gerekir());
 }
 
 TEST(ColumnResolution, TurkishCapitalsResolveWithTheDotlessIReadAsI) {
@@ -114,11 +115,12 @@ TEST(ColumnResolution, TurkishCapitalsResolveWithTheDotlessIReadAsI) {
         io::kolon_haritasi_coz({"ÖĞRENCİ NO", "ADI SOYADI", "SINIF", "TARİH", "OLAY TİPİ",
                                 "AÇIKLAMA", "İŞLEM", "1. UYARI", "2. UYARI", "3. UYARI"});
     EXPECT_EQ(sources(h), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
-    EXPECT_TRUE(h.eksik_kolonlar.empty());
+    EXPECT_TRUE(io::eksik_kolonlar(h).empty());
+    EXPECT_FALSE(h.onay_gerekir());
     h = io::kolon_haritasi_coz({"Adi Soyadi", "Sinif", "Aciklama", "1 Uyari"});
     EXPECT_EQ(sources(h), (std::vector<int>{-1, 0, 1, -1, -1, 2, -1, 3, -1, -1}));
-    // The box lists only what is still missing.
-    EXPECT_EQ(h.eksik_kolonlar,
+    // Only what is still missing is left empty.
+    EXPECT_EQ(io::eksik_kolonlar(h),
               (Strings{"Öğrenci No", "Tarih", "Olay Tipi", "İşlem", "2. Uyarı", "3. Uyarı"}));
 }
 
@@ -176,27 +178,68 @@ TEST(ColumnResolution, NameFallback) {
         if (c.name_source == -2) {
             EXPECT_EQ(k.ad_col, c.ad_col) << testing::PrintToString(c.headers);
             EXPECT_EQ(k.soyad_col, c.soyad_col) << testing::PrintToString(c.headers);
-            EXPECT_NE(std::find(h.eksik_kolonlar.begin(), h.eksik_kolonlar.end(),
-                                "Adı Soyadı (Ad+Soyad birleştirildi)"),
-                      h.eksik_kolonlar.end());
+            // A joined name is for the user to confirm.
+            EXPECT_TRUE(h.onay_gerekir());
+            EXPECT_EQ(h.birlesik_ad, k);
         }
-        bool listed = std::find(h.eksik_kolonlar.begin(), h.eksik_kolonlar.end(), "Adı Soyadı") !=
-                      h.eksik_kolonlar.end();
+        const Strings missing = io::eksik_kolonlar(h);
+        bool listed = std::find(missing.begin(), missing.end(), "Adı Soyadı") != missing.end();
         EXPECT_EQ(listed, c.name_listed_missing) << testing::PrintToString(c.headers);
     }
 }
 
-TEST(ColumnResolution, MessageListsNotesInTargetOrder) {
-    KolonHaritasi h = io::kolon_haritasi_coz(
-        {"Öğrenci No", "Adı", "Soyadı", "Sınıf", "Tarih", "Olay Tipi", "Açıklama", "İşlem"});
-    EXPECT_EQ(io::eksik_kolonlar_mesaji(h.eksik_kolonlar),
-              "Bazı kolonlar eksikti ve boş olarak eklendi:\n"
-              "Adı Soyadı (Ad+Soyad birleştirildi), 1. Uyarı, 2. Uyarı, 3. Uyarı");
+// The office's own headings: found from the table, in its order, and never
+// without the user's word; a column a target took by name is no other's.
+TEST(ColumnResolution, OfficeHeadingsAreFoundFromTheTable) {
+    struct Case {
+        Strings headers;
+        std::vector<int> sources;
+    } cases[] = {
+        {{"Öğrenci No", "Adı Soyadı", "SINIFI", "OLAY TÜRÜ"}, {0, 1, 2, -1, 3, -1, -1, -1, -1, -1}},
+        {{"Okul No", "Öğrencinin Adı Soyadı", "Şube", "Olay Tarihi", "Tür", "Detay",
+          "Verilen Ceza"},
+         {0, 1, 2, 3, 4, 5, 6, -1, -1, -1}},
+        // "OLAY TÜRÜ" comes before "Olay" in the table, whatever the file's order.
+        {{"Olay", "Olay Türü", "No"}, {2, -1, -1, -1, 1, -1, -1, -1, -1, -1}},
+        // Capitals with the dotless ı find their form as well.
+        {{"YAPILAN İŞLEM", "OLAY AÇIKLAMASI", "ÖĞRENCİ NUMARASI"},
+         {2, -1, -1, -1, -1, 1, 0, -1, -1, -1}},
+        // "Olay Tipi" by name leaves "Olay" to no one.
+        {{"Olay", "Olay Tipi"}, {-1, -1, -1, -1, 1, -1, -1, -1, -1, -1}},
+    };
+    for (const auto& c : cases) {
+        KolonHaritasi h = io::kolon_haritasi_coz(c.headers);
+        EXPECT_EQ(sources(h), c.sources) << testing::PrintToString(c.headers);
+        EXPECT_TRUE(h.onay_gerekir());
+    }
+    KolonHaritasi h = io::kolon_haritasi_coz({"Öğrenci No", "Adı Soyadı", "SINIFI", "OLAY TÜRÜ"});
+    EXPECT_EQ(h.tablodan, (std::array<bool, 10>{false, false, true, false, true}));
+    EXPECT_EQ(io::kullanilmayan_kolonlar({"Öğrenci No", "Adı Soyadı", "SINIFI", "OLAY TÜRÜ"}, h),
+              Strings{});
+    EXPECT_EQ(io::kullanilmayan_kolonlar({"x", "Ad", "Soyad", ""},
+                                         io::kolon_haritasi_coz({"x", "Ad", "Soyad", ""})),
+              (Strings{"x", "(adsız 4. kolon)"}));
+}
+
+TEST(ColumnResolution, TheWindowOffersEveryHeadingAndTheJoinedName) {
+    const Strings headers{"No", "Ad", "Soyad"};
+    KolonHaritasi h = io::kolon_haritasi_coz(headers);
+    auto texts = [&](std::size_t t) {
+        Strings out;
+        for (const auto& s : io::eslesme_secenekleri(t, headers, h)) out.push_back(s.metin);
+        return out;
+    };
+    EXPECT_EQ(texts(0), (Strings{"(boş bırak)", "No", "Ad", "Soyad"}));
+    EXPECT_EQ(texts(1), (Strings{"(boş bırak)", "Ad + Soyad birleştirildi", "No", "Ad", "Soyad"}));
+    EXPECT_EQ(io::eslesme_secenekleri(1, headers, h)[1].kaynak, h.hedefler[1]);
+    EXPECT_EQ(io::eslesme_secenekleri(1, headers, h)[0].kaynak.tur, Kaynak::Tur::yok);
 }
 
 TEST(ColumnResolution, NoColumnsListsAllTen) {
     KolonHaritasi h = io::kolon_haritasi_coz({});
-    EXPECT_EQ(h.eksik_kolonlar, Strings(io::GEREKLI_KOLONLAR.begin(), io::GEREKLI_KOLONLAR.end()));
+    EXPECT_EQ(io::eksik_kolonlar(h),
+              Strings(io::GEREKLI_KOLONLAR.begin(), io::GEREKLI_KOLONLAR.end()));
+    EXPECT_TRUE(h.onay_gerekir());
 }
 
 struct ExtensionCase {

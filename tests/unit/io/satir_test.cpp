@@ -7,6 +7,7 @@
 
 namespace {
 
+using io::KolonHaritasi;
 using Strings = std::vector<std::string>;
 
 // A table from texts; "\x01" stands for a missing cell.
@@ -139,13 +140,37 @@ TEST(ImportRows, WorkbookCellsUseTheirTextForm) {
 }
 
 TEST(ImportSummary, Text) {
-    EXPECT_EQ(io::ozet_metni(3, 0), "3 satır eklendi");
-    EXPECT_EQ(io::ozet_metni(20000, 2), "20000 satır eklendi, 2 satır atlandı");
-    EXPECT_EQ(io::ozet_metni(5, 1, 2),
-              "5 satır eklendi, 1 satır atlandı\n2 satırın tarihi okunamadı; bu satırlara "
-              "bugünün tarihi yazıldı.");
-    EXPECT_EQ(io::ozet_metni(5, 0, 1),
-              "5 satır eklendi\n1 satırın tarihi okunamadı; bu satırlara bugünün tarihi yazıldı.");
+    const KolonHaritasi all =
+        io::kolon_haritasi_coz(Strings(io::GEREKLI_KOLONLAR.begin(), io::GEREKLI_KOLONLAR.end()));
+    io::Aktarim a;
+    a.eklendi = 3;
+    EXPECT_EQ(io::ozet_metni(a, all), "3 satır eklendi");
+    a.eklendi = 20000;
+    a.hatali = 2;
+    EXPECT_EQ(io::ozet_metni(a, all), "20000 satır eklendi, 2 satır atlandı");
+    // The joined name is told as joined; only the targets left empty are listed.
+    a.hatali = 0;
+    const KolonHaritasi joined = io::kolon_haritasi_coz({"Öğrenci No", "Ad", "Soyad", "Tarih"});
+    EXPECT_EQ(io::ozet_metni(a, joined, 4),
+              "20000 satır eklendi\n\"Adı Soyadı\", ad ve soyad kolonları birleştirilerek "
+              "dolduruldu.\nBoş bırakılan kolonlar: Sınıf, Olay Tipi, Açıklama, İşlem, 1. Uyarı, "
+              "2. Uyarı, 3. Uyarı\n4 formül hücresinin değeri dosyada yok");
+}
+
+// The rows whose date was not read are named by their row number in the
+// file, number and name: the first ten, then how many more.
+TEST(ImportSummary, RowsWithUnreadDatesAreNamed) {
+    std::vector<Strings> rows{{"1", "Ali", "05-03-2024"}, {"", "Veli", "dün"}, {"3", "", "31-02"}};
+    for (int i = 0; i < 10; ++i) rows.push_back({std::to_string(10 + i), "X", "?"});
+    io::Tablo t = table({"Öğrenci No", "Adı Soyadı", "Tarih"}, rows);
+    Result r = import(t);
+    EXPECT_EQ(r.a.tarihi_okunamayan, 12);
+    const std::string m = io::ozet_metni(r.a, io::kolon_haritasi_coz(t.kolonlar));
+    const std::string from = m.substr(m.find("\n12 "));
+    EXPECT_EQ(from.substr(0, from.find("\n  satır 6")),
+              "\n12 satırın tarihi okunamadı; bu satırlara bugünün tarihi "
+              "yazıldı:\n  satır 3: Veli\n  satır 4: 3\n  satır 5: 10, X");
+    EXPECT_EQ(m.substr(m.rfind("\n  satır")), "\n  satır 12: 17, X\n  ve 2 satır daha");
 }
 
 TEST(ImportRows, DatesThatAreNoDateAreCounted) {
@@ -177,7 +202,7 @@ TEST(ImportRows, JoinedNameTheRegisterCouldNotReadBackIsFound) {
     EXPECT_EQ(fits.rows.at(0)[2].size(), store::ALAN_SINIRI);
     Result too_long =
         import(table({"Öğrenci No", "Ad", "Soyad"}, {{"1", "a", "b"}, {"2", half, half}}));
-    EXPECT_NE(too_long.a.yazilamayan_alan.find("2. satırda"), std::string::npos)
+    EXPECT_NE(too_long.a.yazilamayan_alan.find("3. satırda"), std::string::npos)
         << too_long.a.yazilamayan_alan;
 }
 

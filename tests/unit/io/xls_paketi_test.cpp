@@ -31,7 +31,7 @@ Tablo sample() {
     t.yazi_koy(0, "1234");
     t.tarih_koy(1, {2024, 3, 5});
     t.yazi_koy(2, "Satır bir\nSatır iki");
-    t.satir_ekle();  // the third cell missing
+    t.satir_ekle(5);  // the third cell missing; rows 3 and 4 were empty
     t.yazi_koy(0, "0456");
     t.tarih_koy(1, {2024, 3, 6, 10, 0, 0});
     return t;
@@ -74,13 +74,15 @@ TEST(XlsPacket, ATableAndAFailureReadBackAsTheChildSentThem) {
     EXPECT_EQ(cells(back),
               (std::vector<Strings>{{"1234", "date:2024-03-05/2024.3.5", "Satır bir\nSatır iki"},
                                     {"0456", "date:2024-03-06 10:00:00/2024.3.6", "-"}}));
+    EXPECT_EQ(back.satir_numarasi(0), 2u);
+    EXPECT_EQ(back.satir_numarasi(1), 5u);
     EXPECT_EQ(failure(io::okuyucu::hata_paketi("çalışma kitabı parola ile korunuyor")),
               "çalışma kitabı parola ile korunuyor");
 }
 
 TEST(XlsPacket, PacketsNoChildWritesAreADamagedWorkbook) {
     const std::string whole = io::okuyucu::tablo_paketi(sample());
-    const std::string one_column = table_head(1, 1) + text("Tarih");
+    const std::string one_column = table_head(1, 1) + text("Tarih") + number(2);
     struct Case {
         const char* name;
         std::string packet;
@@ -98,6 +100,10 @@ TEST(XlsPacket, PacketsNoChildWritesAreADamagedWorkbook) {
         {"a date that is no date", one_column + "\x02" + text("2024-13-05")},
         {"a date with more after it", one_column + "\x02" + text("2024-03-05 10:00:00x")},
         {"an empty date", one_column + "\x02" + text("")},
+        // The header is row 1: a data row comes after it.
+        {"a row number that is no data row", table_head(1, 1) + text("Tarih") + number(1) + "\0"},
+        {"a row number beyond any sheet",
+         table_head(1, 1) + text("Tarih") + number(std::uint64_t{1} << 40) + "\0"},
     };
     // Cut off anywhere, however far it got.
     for (std::size_t n = 1; n < whole.size(); ++n) cases.push_back({"cut off", whole.substr(0, n)});
