@@ -49,16 +49,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const io::Kaynak& k = h.hedefler[t];
         if (k.tur == io::Kaynak::Tur::kolon) {
             FUZZ_CHECK(k.kolon < lines.size());
-            // Matched as it is, or on the second try with ı read as i.
+            // Matched as it is, on the second try with ı read as i, or by a
+            // form of the office headings' table for that target.
             const std::string_view hedef = io::GEREKLI_KOLONLAR[t];
-            FUZZ_CHECK(io::normalize(lines[k.kolon]) == io::normalize(hedef) ||
-                       io::normalize_noktasiz_i(lines[k.kolon]) == io::normalize_noktasiz_i(hedef));
+            const std::string& ad = lines[k.kolon];
+            bool tablodan = false;
+            for (const io::BaslikBicimi& b : io::BASLIK_TABLOSU)
+                if (b.hedef == store::ICE_AKTARILANLAR[t] &&
+                    (io::normalize(ad) == io::normalize(b.bicim) ||
+                     io::normalize_noktasiz_i(ad) == io::normalize_noktasiz_i(b.bicim)))
+                    tablodan = true;
+            FUZZ_CHECK(h.tablodan[t]
+                           ? tablodan
+                           : io::normalize(ad) == io::normalize(hedef) ||
+                                 io::normalize_noktasiz_i(ad) == io::normalize_noktasiz_i(hedef));
         } else {
             ++notes;
             if (k.tur == io::Kaynak::Tur::birlesik)
                 FUZZ_CHECK(store::ICE_AKTARILANLAR[t] == store::kolon::ADI_SOYADI);
         }
     }
-    FUZZ_CHECK(h.eksik_kolonlar.size() == notes);
+    FUZZ_CHECK(io::eksik_kolonlar(h).size() + (h.hedefler[1].tur == io::Kaynak::Tur::birlesik) ==
+               notes);
+    // No column serves two targets.
+    std::vector<int> takers(lines.size());
+    for (const io::Kaynak& k : h.hedefler)
+        if (k.tur == io::Kaynak::Tur::kolon) FUZZ_CHECK(++takers[k.kolon] == 1);
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -85,6 +86,16 @@ inline void import_checks(const io::OkumaSonucu& s) {
         t, h, dict, [] { return std::string("05-03-2024"); },
         [] { return std::string("00000000-0000-4000-8000-000000000000"); });
     FUZZ_CHECK(a.eklendi + a.hatali == static_cast<int>(t.satir_sayisi()));
+    FUZZ_CHECK(a.tarihi_okunamayan <= a.eklendi &&
+               a.okunamayan_tarihler.size() ==
+                   std::min<std::size_t>(a.tarihi_okunamayan, io::ADI_GECEN_TARIH_SINIRI));
+    for (std::size_t r = 0; r < t.satir_sayisi(); ++r)
+        FUZZ_CHECK(t.satir_numarasi(r) >= 2 &&
+                   (r == 0 || t.satir_numarasi(r) > t.satir_numarasi(r - 1)));
+    // The window's preview is the import's first records.
+    std::vector<std::vector<std::string>> on =
+        io::onizleme(t, h, 5, [] { return std::string("05-03-2024"); });
+    FUZZ_CHECK(on.size() <= 5 && on.size() <= static_cast<std::size_t>(a.eklendi));
     // The rows as the import appends them must read back from the register
     // as so many records of eleven fields, each the same text again (but for
     // line ends, which the register reads as LF); the import refuses rows

@@ -15,14 +15,19 @@ std::string_view packet;
 
 // The module's entry with the child's bytes in place of a child, failures
 // caught as the module's entry catches them.
-void read_packet(const char*, io::OkumaTuru, io::OkumaSonucu* s) {
+void read_packet(const char*, io::OkumaTuru, const io::OkumaAyari*, io::OkumaSonucu* s) {
+    auto fail = [&](const char* hata) {
+        *s = io::OkumaSonucu();
+        s->basarisiz = true;
+        s->hata = hata;
+    };
     try {
         s->tablo = io::Tablo();
         io::okuyucu::paketi_coz(packet, s->tablo);
     } catch (const std::bad_alloc&) {
-        *s = io::OkumaSonucu{true, "bellek yetmedi", {}};
+        fail("bellek yetmedi");
     } catch (const std::exception& e) {
-        *s = io::OkumaSonucu{true, e.what(), {}};
+        fail(e.what());
     }
 }
 
@@ -32,7 +37,7 @@ bool same(const io::Tablo& a, const io::Tablo& b) {
         for (std::size_t k = 0; k < a.genislik(); ++k) {
             io::Hucre x = a.hucre(r, k), y = b.hucre(r, k);
             if (x.tur != y.tur || x.metin != y.metin || x.yil != y.yil || x.ay != y.ay ||
-                x.gun != y.gun)
+                x.gun != y.gun || a.satir_numarasi(r) != b.satir_numarasi(r))
                 return false;
         }
     return true;
@@ -48,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     module.oku = &read_packet;
 
     io::OkumaSonucu direct;
-    read_packet(path.c_str(), io::OkumaTuru::xls, &direct);
+    read_packet(path.c_str(), io::OkumaTuru::xls, nullptr, &direct);
     if (!direct.basarisiz) {
         // A table the child could send reads back as itself.
         io::Tablo again;

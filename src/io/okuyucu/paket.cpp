@@ -82,9 +82,11 @@ void paketi_coz(std::string_view gelen, Tablo& tablo) {
         // this loop going for ever.
         if (genislik == 0 && satirlar != 0) throw BozukPaket{};
         for (std::uint64_t k = 0; k < genislik; ++k) tablo.kolonlar.emplace_back(p.metin());
+        std::uint64_t onceki = 1;  // the header's row
         for (std::uint64_t r = 0; r < satirlar; ++r) {
             const std::uint64_t numara = p.sayi();
-            if (numara < 2 || numara > UINT32_MAX) throw BozukPaket{};
+            if (numara <= onceki || numara > UINT32_MAX) throw BozukPaket{};
+            onceki = numara;
             tablo.satir_ekle(numara);
             for (std::size_t k = 0; k < genislik; ++k) {
                 const auto tur = static_cast<Hucre::Tur>(p.bayt());

@@ -11,8 +11,9 @@
 
 namespace io::okuyucu {
 
-// "T", the width and the row count, the column names, then each cell's kind
-// and text.
+// "T", the width and the row count, the column names, then for each row its
+// number in the sheet (increasing, after the header's 1) and each cell's
+// kind and text.
 std::string tablo_paketi(const Tablo& t);
 // "H" and the reader's text for a failure.
 std::string hata_paketi(std::string_view hata);

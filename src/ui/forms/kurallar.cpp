@@ -12,6 +12,35 @@ bool secenek_mi(Secenekler secenekler, std::string_view metin) {
     return std::find(secenekler.begin(), secenekler.end(), metin) != secenekler.end();
 }
 
+namespace {
+
+// The four letters I ı İ i as one.
+std::string i_katla(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == 'I' || s[i] == 'i') {
+            out += 'i';
+        } else if (s[i] == '\xC4' && i + 1 < s.size() &&
+                   (s[i + 1] == '\xB0' || s[i + 1] == '\xB1')) {
+            out += 'i';
+            ++i;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::string_view> i_katli_secenek(Secenekler secenekler, std::string_view metin) {
+    const std::string katli = i_katla(metin);
+    for (std::string_view s : secenekler)
+        if (i_katla(s) == katli) return s;
+    return std::nullopt;
+}
+
 std::string alan(const store::Kayit& kayit, std::size_t konum) {
     return konum < kayit.size() ? kayit[konum] : std::string();
 }
@@ -123,7 +152,10 @@ OnDegerler duzenleme_on_degerleri(const store::Kayit& eski_kayit) {
     auto kutu = [](const std::string& eski, Secenekler secenekler, std::string& secim, bool& acik,
                    std::string& diger) {
         if (eski.empty()) return;  // the box stays empty and saves empty
-        secim = secenek_mi(secenekler, eski) ? eski : std::string(DIGER);
+        const std::optional<std::string_view> katli = i_katli_secenek(secenekler, eski);
+        secim = secenek_mi(secenekler, eski) ? eski
+                : katli && *katli != DIGER   ? std::string(*katli)
+                                             : std::string(DIGER);
         acik = secim == DIGER;
         if (acik) diger = eski;
     };

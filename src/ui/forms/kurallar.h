@@ -34,6 +34,11 @@ namespace kolon = store::kolon;
 // Exact comparison, no case folding.
 bool secenek_mi(Secenekler secenekler, std::string_view metin);
 
+// The option the text equals when I, ı, İ and i count as one letter (a
+// spreadsheet writes "RUDODEDİ KURULU" for "RUDODEDI KURULU"); nothing else
+// is folded. Nothing when no option is such.
+std::optional<std::string_view> i_katli_secenek(Secenekler secenekler, std::string_view metin);
+
 // The field at a position, the empty text when the record is shorter.
 std::string alan(const store::Kayit& kayit, std::size_t konum);
 
@@ -112,7 +117,9 @@ inline constexpr std::string_view EKSIK_BILGI_MESAJI =
 inline constexpr std::string_view YAZMA_HATASI = "Yazma Hatası";
 std::optional<KayitEngeli> kayit_engeli(const YeniKayit& y);
 
-// How the edit window starts from the selected row. A value that is none of
+// How the edit window starts from the selected row. A value that equals an
+// option but for its I, ı, İ and i shows as that option, and saving it
+// unchanged writes the value back as it was; any other value that is none of
 // its box's options shows as "DİĞER" with the value in the other entry, so
 // that saving unchanged writes it back; an empty one leaves the box empty.
 struct OnDegerler {

@@ -16,6 +16,7 @@ OlaySayilari olay_sayilari(const std::vector<store::Kayit>& kayitlar) {
     for (const auto& kayit : kayitlar) {
         if (kayit.size() <= kolon::OLAY_TIPI) continue;
         std::string tip = text::trim(kayit[kolon::OLAY_TIPI]);
+        if (tip.empty()) tip = BOS_TIP;
         auto [it, yeni] = yer.try_emplace(tip, sayilar.size());
         if (yeni)
             sayilar.emplace_back(std::move(tip), 1);

@@ -21,8 +21,12 @@ enum class GecmisCagiran { rapor_penceresi, baglam_menusu };
 // Event type and its number of records.
 using OlaySayilari = std::vector<std::pair<std::string, std::size_t>>;
 
+// How the summary and the chart name the empty event type.
+inline constexpr std::string_view BOS_TIP = "(boş)";
+
 // Counts by the trimmed event type, in the order each type first occurs;
-// records too short to have one are left out.
+// records too short to have one are left out. The empty type is counted
+// under BOS_TIP.
 OlaySayilari olay_sayilari(const std::vector<store::Kayit>& kayitlar);
 
 // The summary's rows: largest count first, ties in first-occurrence order.

@@ -34,7 +34,7 @@ TEST(OlaySayilari, TrimsUnicodeSpaceKeepsCaseAndInnerSpaces) {
         olay_sayilari({olay("GEÇ GELME"), olay("  GEÇ GELME\t"), olay("\u00a0GEÇ GELME\u2003"),
                        olay("geç gelme"), olay("GEÇ  GELME"), olay(""), olay("   ")});
     EXPECT_EQ(sayilar,
-              (OlaySayilari{{"GEÇ GELME", 3}, {"geç gelme", 1}, {"GEÇ  GELME", 1}, {"", 2}}));
+              (OlaySayilari{{"GEÇ GELME", 3}, {"geç gelme", 1}, {"GEÇ  GELME", 1}, {"(boş)", 2}}));
 }
 
 TEST(OlaySayilari, SkipsRecordsWithFewerThanSixFields) {
