@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "app/uygulama.h"
+#include "io/ice_aktarma.h"
 #include "support/gui_fixture.h"
 #include "ui/forms/form.h"
+#include "ui/io/eslestirme.h"
 #include "ui/main/yazi_tipleri.h"
 
 namespace rdtest {
@@ -239,6 +241,34 @@ TEST_F(Fit, HistoryColumnsShowWholeDatesAndHeadings) {
     check_columns(tree);
     for (const char* c : {"ID", "Öğrenci No", "Sınıf"})
         EXPECT_GE(num({tree, "column", c, "-width"}), 80) << c;
+}
+
+// The import's matching window with the office's long headings, a joined
+// name, a date left out and long texts in its preview.
+TEST_F(Fit, TheImportsMatchingWindowLiesOnTheScreenWithNothingCut) {
+    std::string csv =
+        "Öğrenci Numarası,Adı,Soyadı,SINIFI,OLAY TÜRÜ,Olay Açıklaması,Uygulanan İşlem,"
+        "Velinin telefon numarası ve adresi (ev ya da iş),Dersin öğretmeni\r\n";
+    for (int i = 0; i < 6; ++i)
+        csv += std::to_string(1450 + i) +
+               ",Şükrü Çağlar,ÖZDEMİR,12-B,Sınıfta izinsiz telefon kullanımı,"
+               "\"Uzun bir açıklama: ders boyunca telefonla oynadı, uyarılara rağmen bırakmadı\","
+               "RUDODEDI KURULU,0 555 555 55 55 Çankaya/Ankara,İLKNUR Ağaoğlu\r\n";
+    const io::Tablo t = io::csv_tablosu(csv);
+    const io::KolonHaritasi h = io::kolon_haritasi_coz(t.kolonlar);
+    ASSERT_TRUE(h.onay_gerekir());
+    int seen = 0;
+    Box box_of_window{};
+    tcl().after(std::chrono::milliseconds(0), [&] {
+        seen = check(aktarim::ESLESTIRME_PENCERESI);
+        box_of_window = box(aktarim::ESLESTIRME_PENCERESI);
+        check_columns(aktarim::eslestirme_yol::ONIZLEME);
+        tcl().call({aktarim::eslestirme_yol::IPTAL, "invoke"});
+    });
+    EXPECT_FALSE(aktarim::kolonlari_eslestir(*pencere, t, h, 3).has_value());
+    EXPECT_GT(seen, 40);
+    // The window stands over the main window, never under a taskbar.
+    EXPECT_LE(box_of_window.y + box_of_window.h, num({"winfo", "screenheight", "."}) - 30);
 }
 
 }  // namespace
