@@ -578,6 +578,10 @@ OkumaSonucu tablo_oku(const std::string& yol, const ModulArayuzu& modul, const O
     return s;
 }
 
+std::string formul_notu(std::size_t degersiz_formul) {
+    return std::to_string(degersiz_formul) + " formül hücresinin değeri dosyada yok";
+}
+
 std::string ozet_metni(const Aktarim& a, const KolonHaritasi& h, std::size_t degersiz_formul) {
     std::string m = std::to_string(a.eklendi) + " satır eklendi";
     if (a.hatali > 0) m += ", " + std::to_string(a.hatali) + " satır atlandı";
@@ -590,8 +594,7 @@ std::string ozet_metni(const Aktarim& a, const KolonHaritasi& h, std::size_t deg
         m += "\nBoş bırakılan kolonlar: ";
         for (std::size_t i = 0; i < bos.size(); ++i) m += (i ? ", " : "") + bos[i];
     }
-    if (degersiz_formul > 0)
-        m += "\n" + std::to_string(degersiz_formul) + " formül hücresinin değeri dosyada yok";
+    if (degersiz_formul > 0) m += "\n" + formul_notu(degersiz_formul);
     if (a.tarihi_okunamayan > 0) {
         m += "\n" + std::to_string(a.tarihi_okunamayan) +
              " satırın tarihi okunamadı; bu satırlara bugünün tarihi yazıldı:";

@@ -195,6 +195,9 @@ Tablo csv_tablosu(std::string_view icerik, const std::atomic<bool>* iptal = null
 OkumaSonucu tablo_oku(const std::string& yol, const ModulArayuzu& modul,
                       const OkumaAyari& ayar = {});
 
+// "{n} formül hücresinin değeri dosyada yok".
+std::string formul_notu(std::size_t degersiz_formul);
+
 // The import's summary: "{eklendi} satır eklendi[, {hatali} satır atlandı]",
 // then the joined name, the targets left empty, the formula cells without a
 // result and the rows whose date could not be read, each named.

@@ -162,8 +162,7 @@ void xls_ayri_surecte(const std::string& yol, std::uint64_t bayt, const OkumaAya
     if (neden == Son::iptal) throw Durduruldu{};
     if (neden == Son::sure)
         throw std::runtime_error(
-            "çalışma kitabı " +
-            std::to_string(std::chrono::duration_cast<std::chrono::seconds>(sure).count()) +
+            "çalışma kitabı " + std::to_string((sure.count() + 999) / 1000) +
             " saniyede okunamadı; dosya bozuk ya da okunamayacak kadar büyük olabilir");
     if (!WIFEXITED(durum) || WEXITSTATUS(durum) != 0 || gelen.empty())
         throw std::runtime_error("dosya bir .xls çalışma kitabı değil ya da ağır biçimde bozuk");

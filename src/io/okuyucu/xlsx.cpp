@@ -561,7 +561,9 @@ struct SheetHandler : Handler {
 
     void finish_cell() {
         if (cell_type == "inlineStr") return text(is);
-        if (has_formula && v.empty() && cell_type != "e") {
+        // An empty value of a text result is the empty text; any other
+        // formula without a value has no result in the file.
+        if (has_formula && v.empty() && cell_type != "str") {
             ++formulas_without_value;
             return;
         }

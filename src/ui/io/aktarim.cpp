@@ -217,6 +217,7 @@ void excelden_aktar(ui::AnaPencere& p) {
     {
         OkumaAyari ayar;
         ayar.iptal = &ilerleme.iptal;
+        ayar.sure_ms = XLS_SURESI.count();
         OkumaSonucu okuma =
             ilerleme.arka_planda([&] { return tablo_oku(dosya_yolu, *modul, ayar); });
         if (okuma.iptal_edildi || ilerleme.iptal) return;
@@ -250,7 +251,9 @@ void excelden_aktar(ui::AnaPencere& p) {
     for (auto& [no, ogrenci] : yeni_ogrenciler) p.ogrenci_dict[no] = std::move(ogrenci);
     if (aktarim.yeni_satirlar.empty()) {
         ilerleme.kapat();
-        kutu(p, "warning", "Veri Yok", "Eklenecek geçerli satır bulunamadı.");
+        kutu(p, "warning", "Veri Yok",
+             "Eklenecek geçerli satır bulunamadı." +
+                 (degersiz_formul ? "\n" + formul_notu(degersiz_formul) : std::string()));
         return;
     }
     // A field the register could not read back would make the whole

@@ -20,6 +20,10 @@ inline std::chrono::milliseconds ILERLEME_GECIKMESI{500};
 // import's worker thread, how many rows are done and how many there are.
 inline std::function<void(std::size_t, std::size_t)> ILERLEME_KANCASI;
 
+// How long the .xls reader may take; zero: by the file's size (tests
+// shorten it).
+inline std::chrono::milliseconds XLS_SURESI{0};
+
 inline constexpr const char* OZET_BASLIGI = "İçe Aktarma Tamamlandı";
 // Where Tk puts a message box over the main window.
 inline constexpr const char* KUTU_PENCERESI = ".__tk__messagebox";

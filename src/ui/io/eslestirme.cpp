@@ -151,8 +151,7 @@ std::optional<io::KolonHaritasi> kolonlari_eslestir(ui::AnaPencere& p, const io:
     tcl.call({"grid", yol::KULLANILMAYAN, "-row", 5, "-sticky", "w", "-pady", "8 0"});
     if (degersiz_formul > 0) {
         tcl.call({"ttk::label", f + ".formul", "-justify", "left", "-text",
-                  std::to_string(degersiz_formul) +
-                      " formül hücresinin değeri dosyada yok; bu hücreler boş aktarılacak."});
+                  io::formul_notu(degersiz_formul) + "; bu hücreler boş aktarılacak."});
         tcl.call({"grid", f + ".formul", "-row", 6, "-sticky", "w", "-pady", "4 0"});
     }
 

@@ -376,6 +376,44 @@ TEST_F(Import, SizesEncodingsAndOpenQuotes) {
     EXPECT_EQ(rows[2][2], "Işıl Ünal 😀");
 }
 
+// Formula cells whose file holds no result are named, never silently
+// empty; a workbook that computes them reads as it shows.
+TEST_F(Import, FormulaCellsWithoutAResultAreNamed) {
+    open(std::nullopt);
+    import_file(fixture("formul_degersiz.xlsx"));
+    ASSERT_EQ(titles(), (Strings{"Veri Yok"}));
+    EXPECT_EQ(boxes.shown[0].message,
+              "Eklenecek geçerli satır bulunamadı.\n15 formül hücresinin değeri dosyada yok");
+    EXPECT_FALSE(fs::exists(depo->DOSYA_ADI));
+
+    boxes.shown.clear();
+    import_file(fixture("formul_libreoffice.xlsx"));
+    ASSERT_EQ(titles(), (Strings{"İçe Aktarma Tamamlandı"}));
+    EXPECT_EQ(boxes.shown[0].message, "3 satır eklendi");
+    std::vector<store::Kayit> rows = store::csv_coz(register_bytes());
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(store::Kayit(rows[1].begin() + 1, rows[1].begin() + 6),
+              (store::Kayit{"1002", "Ali Yılmaz", "9-A", "02-03-2024", "GEÇ GELME"}));
+    EXPECT_EQ(rows[2][5], "KILIK-KIYAFET");
+    EXPECT_EQ(rows[1][8], "1");
+}
+
+// A .xls reader that does not finish in its time is ended, and the import
+// says so.
+TEST_F(Import, AnXlsReadPastItsTimeIsEnded) {
+    const std::string before = rdtest::register_text({EXISTING});
+    open(before);
+    aktarim::XLS_SURESI = std::chrono::milliseconds(1);
+    import_file(fixture("libreoffice.xls"));
+    aktarim::XLS_SURESI = std::chrono::milliseconds(0);
+    ASSERT_EQ(titles(), (Strings{"Dosya Hatası"}));
+    EXPECT_EQ(
+        boxes.shown[0].message,
+        "Dosya okunamadı: çalışma kitabı 1 saniyede okunamadı; dosya bozuk ya da okunamayacak "
+        "kadar büyük olabilir");
+    EXPECT_EQ(register_bytes(), before);
+}
+
 TEST_F(Import, CancelledDialogChangesNothing) {
     open(std::nullopt);
     press(".filtre.ice");  // no answer queued: cancelled
