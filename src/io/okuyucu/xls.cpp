@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Legacy .xls workbooks read with FreeXL: the first sheet, cell by cell.
+// Legacy .xls workbooks read with FreeXL: the first sheet, cell by cell, and
+// the formula results from the workbook stream.
 #include <freexl.h>
 
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
+#include "io/okuyucu/biff.h"
 #include "io/okuyucu/kurucu.h"
 #include "io/okuyucu/okuyucular.h"
 
@@ -63,7 +67,8 @@ void check(int r) {
     if (r != FREEXL_OK) throw std::runtime_error(error_text(r));
 }
 
-void put_cell(TabloKurucu& builder, std::size_t column, const FreeXL_CellValue& v) {
+void put_cell(TabloKurucu& builder, std::size_t column, const FreeXL_CellValue& v,
+              const FormulSonucu* formula) {
     switch (v.type) {
         case FREEXL_CELL_INT:
             return builder.yazi(column, std::to_string(v.value.int_value));
@@ -81,7 +86,10 @@ void put_cell(TabloKurucu& builder, std::size_t column, const FreeXL_CellValue& 
                 return builder.tarih(column, *stamp);
             return builder.yazi(column, v.value.text_value);
         default:  // empty cells; formulas come as empty as well
-            return;
+            if (!formula) return;
+            if (formula->tur == FormulSonucu::Tur::tarih)
+                return builder.tarih(column, formula->zaman);
+            return builder.yazi(column, formula->metin);
     }
 }
 
@@ -101,13 +109,32 @@ void xls_oku(const std::string& yol, Tablo& tablo) {
     unsigned short columns = 0;
     check(freexl_worksheet_dimensions(workbook.handle(), &rows, &columns));
 
+    // FreeXL gives formula cells as empty: their stored results come from
+    // the workbook stream, when its first worksheet is FreeXL's.
+    XlsFormulleri formulas;
+    {
+        std::ifstream in(yol, std::ios::binary);
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+        formulas = xls_formulleri(bytes);
+    }
+    const char* name = nullptr;
+    if (freexl_get_worksheet_name(workbook.handle(), 0, &name) != FREEXL_OK || !name ||
+        formulas.ilk_sayfa != name)
+        formulas.sonuclar.clear();
+
     TabloKurucu builder(tablo);
     for (unsigned int r = 0; r < rows; ++r) {
         builder.satir_basla(r + 1);
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue v{};
             check(freexl_get_cell_value(workbook.handle(), r, c, &v));
-            put_cell(builder, c, v);
+            const FormulSonucu* formula = nullptr;
+            if (!formulas.sonuclar.empty()) {
+                auto it = formulas.sonuclar.find({r, c});
+                if (it != formulas.sonuclar.end()) formula = &it->second;
+            }
+            put_cell(builder, c, v, formula);
         }
         builder.satir_bitir();
     }

@@ -396,6 +396,21 @@ TEST_F(Import, FormulaCellsWithoutAResultAreNamed) {
               (store::Kayit{"1002", "Ali Yılmaz", "9-A", "02-03-2024", "GEÇ GELME"}));
     EXPECT_EQ(rows[2][5], "KILIK-KIYAFET");
     EXPECT_EQ(rows[1][8], "1");
+
+    // The same workbook saved as .xls: the results it stores, a date as a date.
+    const std::string after_xlsx = register_bytes();
+    boxes.shown.clear();
+    import_file(fixture("formul.xls"));
+    ASSERT_EQ(titles(), (Strings{"İçe Aktarma Tamamlandı"}));
+    EXPECT_EQ(boxes.shown[0].message, "3 satır eklendi");
+    rows = store::csv_coz(register_bytes());
+    ASSERT_EQ(rows.size(), 7u);
+    for (std::size_t i = 1; i <= 3; ++i)
+        EXPECT_EQ(store::Kayit(rows[i + 3].begin() + 1, rows[i + 3].end()),
+                  store::Kayit(rows[i].begin() + 1, rows[i].end()))
+            << i;
+    EXPECT_EQ(rows[6][2], "Şükrü Öztürk");
+    EXPECT_EQ(register_bytes().substr(0, after_xlsx.size()), after_xlsx);
 }
 
 // A .xls reader that does not finish in its time is ended, and the import
