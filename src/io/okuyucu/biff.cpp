@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/okuyucu/biff.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+
+#include "io/okuyucu/kurucu.h"
 
 namespace io::okuyucu {
 namespace {
@@ -199,7 +202,92 @@ class Kayitlar {
 
 constexpr std::uint32_t BOF = 0x0809, EOF_ = 0x000A, DATEMODE = 0x0022, FORMAT = 0x041E,
                         XF = 0x00E0, BOUNDSHEET = 0x0085, FORMULA = 0x0006, STRING = 0x0207,
-                        CONTINUE = 0x003C;
+                        CONTINUE = 0x003C, SST = 0x00FC, LABELSST = 0x00FD, NUMBER = 0x0203,
+                        RK = 0x027E, MULRK = 0x00BD, LABEL = 0x0204, BOOLERR = 0x0205;
+
+double rk_sayi(std::uint32_t rk) {
+    double d;
+    if (rk & 2) {
+        d = static_cast<double>(static_cast<std::int32_t>(rk) >> 2);
+    } else {
+        const std::uint64_t bitler = static_cast<std::uint64_t>(rk & 0xFFFFFFFCu) << 32;
+        std::memcpy(&d, &bitler, sizeof d);
+    }
+    return (rk & 1) ? d / 100 : d;
+}
+
+// The shared strings: an SST record and the CONTINUE records after it, read
+// as one run of bytes but for the flags byte that starts a continued text.
+class MetinTablosu {
+  public:
+    void parca_ekle(const unsigned char* p, std::size_t n) { parcalar_.push_back({p, n}); }
+
+    std::vector<std::string> oku() {
+        std::vector<std::string> out;
+        if (parcalar_.empty()) return out;
+        atla(4);
+        const std::uint32_t adet = u32v();
+        for (std::uint32_t i = 0; i < adet; ++i) {
+            if (bitti()) throw Bozuk{};
+            std::size_t cch = u16v();
+            const unsigned flags = bayt();
+            const std::size_t runs = (flags & 8) ? u16v() : 0;
+            const std::size_t ext = (flags & 4) ? u32v() : 0;
+            bool genis = flags & 1;
+            std::vector<std::uint32_t> birimler;
+            while (cch > 0) {
+                if (kalan() == 0) {  // the text goes on in the next record, with its flags again
+                    sonraki_parca();
+                    genis = bayt() & 1;
+                    continue;
+                }
+                birimler.push_back(genis ? u16v() : bayt());
+                --cch;
+            }
+            atla(4 * runs);
+            atla(ext);
+            out.push_back(utf16_metin(birimler));
+        }
+        return out;
+    }
+
+  private:
+    struct Parca {
+        const unsigned char* p;
+        std::size_t n;
+    };
+    bool bitti() const { return i_ >= parcalar_.size(); }
+    std::size_t kalan() const { return bitti() ? 0 : parcalar_[i_].n - o_; }
+    void sonraki_parca() {
+        if (bitti()) throw Bozuk{};
+        ++i_;
+        o_ = 0;
+        if (bitti()) throw Bozuk{};
+    }
+    unsigned bayt() {
+        while (kalan() == 0) sonraki_parca();
+        return parcalar_[i_].p[o_++];
+    }
+    std::uint32_t u16v() {
+        const unsigned a = bayt();
+        return a | bayt() << 8;
+    }
+    std::uint32_t u32v() {
+        const std::uint32_t a = u16v();
+        return a | u16v() << 16;
+    }
+    void atla(std::size_t n) {
+        while (n > 0) {
+            while (kalan() == 0) sonraki_parca();
+            const std::size_t k = std::min(n, kalan());
+            o_ += k;
+            n -= k;
+        }
+    }
+
+    std::vector<Parca> parcalar_;
+    std::size_t i_ = 0, o_ = 0;
+};
 
 // An XLUnicodeString from `i` on (its character count in `cch_genislik`
 // bytes), continued in CONTINUE records when the record ends; the text and
@@ -228,7 +316,7 @@ std::string metin_oku(Kayitlar& k, std::size_t i, std::size_t cch_genislik) {
 
 }  // namespace
 
-XlsFormulleri xls_formulleri(const Bytes& dosya) {
+XlsFormulleri xls_formulleri(const Bytes& dosya, bool butun_hucreler) {
     XlsFormulleri f;
     try {
         Belge belge(dosya);
@@ -244,7 +332,15 @@ XlsFormulleri xls_formulleri(const Bytes& dosya) {
         std::unordered_map<std::uint32_t, bicim::Tur> ozel_bicimler;
         std::vector<std::uint32_t> xf_bicimleri;
         std::optional<std::size_t> sayfa;
+        MetinTablosu sst;
+        bool sst_okunuyor = false;
         while (k.sonraki() && k.tur != EOF_) {
+            if (k.tur == SST || (sst_okunuyor && k.tur == CONTINUE)) {
+                sst_okunuyor = true;
+                sst.parca_ekle(k.veri, k.uzunluk);
+                continue;
+            }
+            sst_okunuyor = false;
             if (k.tur == DATEMODE && k.uzunluk >= 2) {
                 tarih1904 = u16(k.veri) == 1;
             } else if (k.tur == FORMAT && k.uzunluk >= 2) {
@@ -258,15 +354,52 @@ XlsFormulleri xls_formulleri(const Bytes& dosya) {
             }
         }
         if (!sayfa || !k.git(*sayfa) || k.tur != BOF) return {};
+        const std::vector<std::string> metinler =
+            butun_hucreler ? sst.oku() : std::vector<std::string>();
         auto tur_of = [&](std::uint32_t xf) {
             if (xf >= xf_bicimleri.size()) return bicim::Tur::sayi;
             const std::uint32_t no = xf_bicimleri[xf];
             auto it = ozel_bicimler.find(no);
             return it != ozel_bicimler.end() ? it->second : bicim::yerlesik(static_cast<int>(no));
         };
+        // A number as its cell format shows it.
+        auto sayi_hucresi = [&](double d, std::uint32_t xf) -> FormulSonucu {
+            const bicim::Tur tur = tur_of(xf);
+            if (tur == bicim::Tur::tarih) {
+                if (auto z = bicim::seri_tarih(d, tarih1904))
+                    return {FormulSonucu::Tur::tarih, {}, *z};
+            } else if (tur == bicim::Tur::saat && d >= 0 && d < 1e7) {
+                return {FormulSonucu::Tur::yazi, bicim::saat_metni(d), {}};
+            }
+            return {FormulSonucu::Tur::yazi, bicim::sayi_metni(d), {}};
+        };
         // A text result's text follows in the next STRING record.
         std::optional<std::pair<std::uint32_t, std::uint32_t>> metin_bekleyen;
         while (k.sonraki() && k.tur != EOF_) {
+            if (butun_hucreler && k.uzunluk >= 6) {
+                const std::pair<std::uint32_t, std::uint32_t> yer{u16(k.veri), u16(k.veri + 2)};
+                const std::uint32_t xf = u16(k.veri + 4);
+                if (k.tur == LABELSST && k.uzunluk >= 10) {
+                    const std::uint32_t i = u32(k.veri + 6);
+                    if (i >= metinler.size()) throw Bozuk{};
+                    f.hucreler[yer] = {FormulSonucu::Tur::yazi, metinler[i], {}};
+                } else if (k.tur == NUMBER && k.uzunluk >= 14) {
+                    double d = 0;
+                    std::memcpy(&d, k.veri + 6, sizeof d);
+                    f.hucreler[yer] = sayi_hucresi(d, xf);
+                } else if (k.tur == RK && k.uzunluk >= 10) {
+                    f.hucreler[yer] = sayi_hucresi(rk_sayi(u32(k.veri + 6)), xf);
+                } else if (k.tur == MULRK) {
+                    // row, first column, then xf and RK six bytes each, last column
+                    for (std::size_t i = 4, c = yer.second; i + 6 + 2 <= k.uzunluk; i += 6, ++c)
+                        f.hucreler[{yer.first, static_cast<std::uint32_t>(c)}] =
+                            sayi_hucresi(rk_sayi(u32(k.veri + i + 2)), u16(k.veri + i));
+                } else if (k.tur == LABEL && k.uzunluk >= 9) {
+                    f.hucreler[yer] = {FormulSonucu::Tur::yazi, metin_oku(k, 6, 2), {}};
+                } else if (k.tur == BOOLERR && k.uzunluk >= 8 && k.veri[7] == 0) {
+                    f.hucreler[yer] = {FormulSonucu::Tur::yazi, k.veri[6] ? "1" : "0", {}};
+                }
+            }
             if (k.tur == STRING && metin_bekleyen) {
                 f.sonuclar[*metin_bekleyen] = {FormulSonucu::Tur::yazi, metin_oku(k, 0, 2), {}};
                 metin_bekleyen.reset();
@@ -294,22 +427,31 @@ XlsFormulleri xls_formulleri(const Bytes& dosya) {
             }
             double d = 0;
             std::memcpy(&d, r, sizeof d);
-            const bicim::Tur tur = tur_of(u16(k.veri + 4));
-            if (tur == bicim::Tur::tarih) {
-                if (auto z = bicim::seri_tarih(d, tarih1904)) {
-                    f.sonuclar[yer] = {FormulSonucu::Tur::tarih, {}, *z};
-                    continue;
-                }
-            } else if (tur == bicim::Tur::saat && d >= 0 && d < 1e7) {
-                f.sonuclar[yer] = {FormulSonucu::Tur::yazi, bicim::saat_metni(d), {}};
-                continue;
-            }
-            f.sonuclar[yer] = {FormulSonucu::Tur::yazi, bicim::sayi_metni(d), {}};
+            f.sonuclar[yer] = sayi_hucresi(d, u16(k.veri + 4));
         }
     } catch (const Bozuk&) {
         return {};
     }
     return f;
+}
+
+void tabloyu_kur(const XlsFormulleri& sayfa, Tablo& tablo) {
+    std::map<std::pair<std::uint32_t, std::uint32_t>, FormulSonucu> hepsi = sayfa.hucreler;
+    for (const auto& [yer, sonuc] : sayfa.sonuclar) hepsi[yer] = sonuc;
+    TabloKurucu kurucu(tablo);
+    std::optional<std::uint32_t> satir;
+    for (const auto& [yer, hucre] : hepsi) {
+        if (satir != yer.first) {
+            if (satir) kurucu.satir_bitir();
+            satir = yer.first;
+            kurucu.satir_basla(yer.first + 1);
+        }
+        if (hucre.tur == FormulSonucu::Tur::tarih)
+            kurucu.tarih(yer.second, hucre.zaman);
+        else
+            kurucu.yazi(yer.second, hucre.metin);
+    }
+    if (satir) kurucu.satir_bitir();
 }
 
 }  // namespace io::okuyucu

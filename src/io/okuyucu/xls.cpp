@@ -47,6 +47,9 @@ std::string error_text(int code) {
 
 class Workbook {
   public:
+    // handle() is null when FreeXL's open reports success without a
+    // workbook: that is what it does when one of the workbook's records
+    // fails its parse, whose error it then loses on the way out.
     explicit Workbook(const std::string& path) {
         int r = freexl_open(path.c_str(), &handle_);
         if (r != FREEXL_OK) {
@@ -96,7 +99,22 @@ void put_cell(TabloKurucu& builder, std::size_t column, const FreeXL_CellValue& 
 }  // namespace
 
 void xls_oku(const std::string& yol, Tablo& tablo) {
+    std::vector<unsigned char> bytes;
+    {
+        std::ifstream in(yol, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     Workbook workbook(yol);
+    if (!workbook.handle()) {
+        // The sheet is read from the workbook stream here instead.
+        const XlsFormulleri sheet = xls_formulleri(bytes, true);
+        if (sheet.ilk_sayfa.empty() && sheet.hucreler.empty())
+            throw std::runtime_error(
+                "çalışma kitabının kayıtları okunamadı: dosya bozuk ya da bu programın "
+                "okuyabildiği .xls biçiminde değil. Dosyayı elektronik tablo programında açıp "
+                ".xlsx olarak kaydedin ve onu aktarın");
+        return tabloyu_kur(sheet, tablo);
+    }
     unsigned int password = 0;
     if (freexl_get_info(workbook.handle(), FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK &&
         password == FREEXL_BIFF_OBFUSCATED)
@@ -111,13 +129,7 @@ void xls_oku(const std::string& yol, Tablo& tablo) {
 
     // FreeXL gives formula cells as empty: their stored results come from
     // the workbook stream, when its first worksheet is FreeXL's.
-    XlsFormulleri formulas;
-    {
-        std::ifstream in(yol, std::ios::binary);
-        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                         std::istreambuf_iterator<char>());
-        formulas = xls_formulleri(bytes);
-    }
+    XlsFormulleri formulas = xls_formulleri(bytes);
     const char* name = nullptr;
     if (freexl_get_worksheet_name(workbook.handle(), 0, &name) != FREEXL_OK || !name ||
         formulas.ilk_sayfa != name)

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "io/ice_aktarma.h"
+#include "io/okuyucu/biff.h"
 #include "io/okuyucu_modulu.h"
 #include "support/io_test_helpers.h"
 #include "support/test_support.h"
@@ -61,6 +62,37 @@ TEST_F(Readers, WorkbooksOfTwoWritersAndTheLegacyFormat) {
         ASSERT_FALSE(s.basarisiz) << name << ": " << s.hata;
         EXPECT_EQ(s.tablo.kolonlar, HEADERS) << name;
         EXPECT_EQ(cells(s.tablo), WORKBOOK_ROWS) << name;
+    }
+}
+
+// The workbook stream read without FreeXL, as the reader does when FreeXL
+// opens a workbook but gives no handle for it, gives the same table; and
+// the formula results it stores are there, which FreeXL gives as empty.
+TEST_F(Readers, TheWorkbookStreamReadsAsFreeXlReadsIt) {
+    for (const char* name : {"libreoffice.xls", "formul.xls"}) {
+        const std::string bytes = rdtest::read_file(iotest::fixture(name));
+        const io::okuyucu::XlsFormulleri sheet = io::okuyucu::xls_formulleri(
+            std::vector<unsigned char>(bytes.begin(), bytes.end()), true);
+        io::Tablo own;
+        io::okuyucu::tabloyu_kur(sheet, own);
+        io::OkumaSonucu s = read(iotest::fixture(name));
+        ASSERT_FALSE(s.basarisiz) << name << ": " << s.hata;
+        EXPECT_EQ(own.kolonlar, s.tablo.kolonlar) << name;
+        EXPECT_EQ(cells(own), cells(s.tablo)) << name;
+    }
+    io::OkumaSonucu f = read(iotest::fixture("formul.xls"));
+    ASSERT_EQ(f.tablo.satir_sayisi(), 3u);
+    EXPECT_EQ(cells(f.tablo)[2],
+              (Strings{"1004", "Şükrü Öztürk", "9-A", "date:2024-03-04", "GEÇ GELME",
+                       "Formüllü satır", "UYARI", "1", "-", "-", "Şükrü", "Öztürk", "1"}));
+    EXPECT_EQ(cells(f.tablo)[1][7], "");  // a formula whose result is the empty text
+    // Damaged compound documents give nothing, not even a sheet's name.
+    const std::string x = rdtest::read_file(iotest::fixture("formul.xls"));
+    for (std::size_t cut : {std::size_t{0}, std::size_t{100}, std::size_t{600}, x.size() / 2}) {
+        const io::okuyucu::XlsFormulleri d = io::okuyucu::xls_formulleri(
+            std::vector<unsigned char>(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(cut)),
+            true);
+        EXPECT_TRUE(d.ilk_sayfa.empty() && d.hucreler.empty()) << cut;
     }
 }
 
