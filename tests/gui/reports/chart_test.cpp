@@ -109,7 +109,7 @@ TEST_F(Charts, EventTypesInFileOrderWithTurnedLabelsAllInside) {
     ASSERT_EQ(etiketler.size(), 4u);
     EXPECT_EQ(etiketler[0], "GEÇ GELME");
     EXPECT_EQ(etiketler[1], "KILIK-KIYAFET");
-    EXPECT_EQ(etiketler[2], "");
+    EXPECT_EQ(etiketler[2], "(boş)");  // the empty type, named
     // The long type is shortened to fit, keeping its start.
     ASSERT_GT(etiketler[3].size(), 20u);
     EXPECT_EQ(UZUN.rfind(etiketler[3].substr(0, etiketler[3].size() - 3), 0), 0u);

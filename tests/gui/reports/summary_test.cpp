@@ -60,7 +60,7 @@ TEST_F(Summary, CountsByTrimmedTypeLargestFirstFromTheMainButton) {
                                                                 {"\u2022 KILIK-KIYAFET:", "3 adet"},
                                                                 {"\u2022 DİĞER:", "1 adet"},
                                                                 {"\u2022 kılık-kıyafet:", "1 adet"},
-                                                                {"\u2022 :", "1 adet"}}));
+                                                                {"\u2022 (boş):", "1 adet"}}));
     // Grid row 0 stays empty; the labels' options.
     EXPECT_TRUE(list({"grid", "slaves", icerik[2], "-row", 0}).empty());
     std::string tip = list({"grid", "slaves", icerik[2], "-row", 1, "-column", 0}).at(0);
