@@ -46,7 +46,7 @@ std::string xls_with_broken_chain(bool cycle) {
     return x;
 }
 
-std::string bomb(const std::string& part) {
+std::string bomb(const std::string& part, std::uint64_t bytes = std::uint64_t{1} << 30) {
     hostile::ZipYazici z;
     hostile::kitap_bolumleri(z);
     // 1.1 GB of the part behind a package of a few megabytes.
@@ -56,11 +56,11 @@ std::string bomb(const std::string& part) {
                    hostile::satir(2, {"1", "Ali"}) + hostile::SAYFA_SONU);
         z.ekle(part, hostile::Tekrar{hostile::METINLER_BASI,
                                      "<si><t>" + std::string(50, 'a') + "</t></si>", "</sst>",
-                                     (std::uint64_t{1} << 30) / 64});
+                                     bytes / 64});
     } else {
         z.ekle(part, hostile::Tekrar{hostile::SAYFA_BASI + hostile::satir(1, {"Öğrenci No"}),
                                      "<row><c t=\"inlineStr\"><is><t>1</t></is></c></row>",
-                                     hostile::SAYFA_SONU, (std::uint64_t{1} << 30) / 48});
+                                     hostile::SAYFA_SONU, bytes / 48});
         z.ekle("xl/sharedStrings.xml", hostile::METINLER_BASI + "</sst>");
     }
     return z.bitir();
@@ -128,6 +128,17 @@ TEST_F(HostileImport, DecompressionBombIsRefusedWithinBoundedMemory) {
         EXPECT_LT(grown, 300) << "the import's peak memory grew by " << grown << " MB";
         EXPECT_EQ(register_bytes(), before);
     }
+    // A sheet of a quarter gigabyte of tiny rows: millions of records the
+    // user never meant, refused by the size its package states.
+    fs::path f = dir.path() / "ceyrek.xlsx";
+    rdtest::write_file(f, bomb("xl/worksheets/sheet1.xml", 250ull << 20));
+    boxes.shown.clear();
+    import_file(f);
+    ASSERT_EQ(titles(), (Strings{"Dosya Hatası"}));
+    EXPECT_NE(boxes.shown[0].message.find("açıldığında çok büyük (255 MB); en çok 192 MB"),
+              std::string::npos)
+        << boxes.shown[0].message;
+    EXPECT_EQ(register_bytes(), before);
 }
 
 // A NUL byte is a character of UTF-8 like any other: it travels into the
