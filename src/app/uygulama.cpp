@@ -39,14 +39,43 @@ void beklenmeyen_hatalari_bildir(tk::Interp& tcl) {
     });
 }
 
+void Kutular::uyari(std::string_view baslik, std::string_view metin) {
+    tcl_.message_box("warning", baslik, metin, "ok", ".");
+}
+
 bool calisma_kilidini_al(tk::Interp& tcl, store::Depo& depo) {
-    if (depo.calisma_kilidini_al() != store::Depo::KilitDurumu::baskasinda) return true;
+    switch (depo.calisma_kilidini_al()) {
+        case store::Depo::KilitDurumu::alindi:
+        case store::Depo::KilitDurumu::salt_okunur:
+            return true;
+        case store::Depo::KilitDurumu::baskasinda:
+            tcl.call({"wm", "withdraw", "."});
+            tcl.message_box("info", "Program Zaten Açık",
+                            "Kayıt dosyası başka bir pencerede açık: " + depo.DOSYA_ADI.string() +
+                                ". Lütfen o pencereyi kullanın.",
+                            "ok", ".");
+            return false;
+        case store::Depo::KilitDurumu::alinamadi:
+            break;
+    }
     tcl.call({"wm", "withdraw", "."});
-    tcl.message_box("info", "Program Zaten Açık",
-                    "Kayıt dosyası başka bir pencerede açık: " + depo.DOSYA_ADI.string() +
-                        ". Lütfen o pencereyi kullanın.",
-                    "ok", ".");
+    try {
+        store::hata_logla(BASLATMA_ETIKETI,
+                          depo.kilit_hatasi().substr(0, depo.kilit_hatasi().find("\n\n")));
+    } catch (const store::LogHatasi& e) {
+        std::fprintf(stderr, "rudodedi: %s\n", e.what());
+    }
+    tcl.message_box("error", "Kilit Dosyası Açılamıyor", depo.kilit_hatasi(), "ok", ".");
     return false;
+}
+
+bool baslatma_hatasini_logla(const std::string& neden) {
+    try {
+        store::hata_logla(BASLATMA_ETIKETI, neden);
+        return true;
+    } catch (const store::LogHatasi&) {
+        return false;
+    }
 }
 
 void veri_klasoru_uyarisi(tk::Interp& tcl, const std::string& uyari) {

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sstream>
+
 #include "store/depo.h"
 #include "store/dosya.h"
 #include "support/test_support.h"
@@ -91,19 +93,24 @@ TEST_F(Backups, EachKindOfChangeKeepsTheRegisterAsItWas) {
     EXPECT_EQ(read_file(backup("2024-03-05-110007")), emptied);
     EXPECT_EQ(read_file(backup("2024-03-05")), original);
 
+    // The day's backup does not start with the header row: it might be a
+    // file planted under its name, so the import's change kept the day's
+    // state under another name as well.
+    EXPECT_EQ(read_file(backup("2024-03-05-2")), emptied);
+
     // An edit and a new record that day add nothing; the next day's first change does.
     now = at(2024, 3, 5, 23, 59, 59);
     ASSERT_TRUE(depo.tum_verileri_yaz({{"a", "changed"}, {"b", "2"}}));
     const std::string edited = read_file(depo.DOSYA_ADI);
     ASSERT_TRUE(depo.kayit_ekle_veritabani(new_record("3", "Cem", "", "", "", "")));
-    EXPECT_EQ(names().size(), 3u);
+    EXPECT_EQ(names().size(), 4u);
     now = at(2024, 3, 6, 0, 0, 1);
     const std::string before_next_day = read_file(depo.DOSYA_ADI);
     ASSERT_TRUE(depo.tum_verileri_yaz({{"a", "again"}}));
     ASSERT_TRUE(depo.tum_verileri_yaz({{"a", "and again"}}));
     EXPECT_EQ(read_file(backup("2024-03-06")), before_next_day);
     EXPECT_NE(before_next_day, edited);  // the new record was in it
-    EXPECT_EQ(names().size(), 4u);
+    EXPECT_EQ(names().size(), 5u);
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(log(), "");
 }
@@ -217,8 +224,8 @@ class Unwritable {
     bool ok_ = false;
 };
 
-// A backup that cannot be made never stops the change: one log line per
-// start, under its own tag, and no box.
+// A backup that cannot be made never stops the change: every failure is
+// logged under its own tag, and the user is warned once per start.
 TEST_F(Backups, FailureIsLoggedOncePerStartAndTheChangeGoesOn) {
     write_file(depo.DOSYA_ADI, register_text({{"1"}}));
     fs::create_directory(folder());
@@ -231,18 +238,26 @@ TEST_F(Backups, FailureIsLoggedOncePerStartAndTheChangeGoesOn) {
         now = at(2024, 3, 6);
         ASSERT_TRUE(depo.tum_verileri_yaz({{"5"}}));
         EXPECT_EQ(depo.verileri_oku().kayitlar, (std::vector<store::Kayit>{{"5"}}));
-        EXPECT_TRUE(boxes.shown.empty());
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].title, "Yedek Alınamadı");
+        EXPECT_EQ(boxes.shown[0].message.rfind(
+                      "Yedek alınamadı: " + store::sistem_mesaji(EACCES, folder()), 0),
+                  0u)
+            << boxes.shown[0].message;
         std::string l = log();
         const std::string tag = "[YEDEK HATASI] ";
-        ASSERT_EQ(l.substr(0, tag.size()), tag);
-        EXPECT_EQ(std::count(l.begin(), l.end(), '\n'), 1);
-        EXPECT_NE(l.find(backup("2024-03-05").string()), std::string::npos) << l;
+        std::istringstream lines(l);
+        int n = 0;
+        for (std::string line; std::getline(lines, line); ++n)
+            EXPECT_EQ(line.substr(0, tag.size()), tag) << line;
+        EXPECT_EQ(n, 6);  // every backup the four writes wanted
         EXPECT_TRUE(names().empty());
 
         // The next start tells it again.
         store::Depo next(data, boxes);
         ASSERT_TRUE(next.tum_verileri_yaz({{"6"}}));
         EXPECT_EQ(log().substr(l.size(), tag.size()), tag);
+        EXPECT_EQ(boxes.shown.size(), 2u);
     }
 }
 
@@ -252,9 +267,11 @@ TEST_F(Backups, AFileInPlaceOfTheFolder) {
     ASSERT_TRUE(depo.tum_verileri_yaz({}, store::Degisiklik::toplu));
     EXPECT_EQ(read_file(depo.DOSYA_ADI), store::baslik_satiri());
     EXPECT_EQ(read_file(folder()), "not a folder");
-    EXPECT_EQ(log(),
-              "[YEDEK HATASI] " + store::sistem_mesaji(ENOTDIR, backup("2024-03-05")) + "\n");
-    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(log(), "[YEDEK HATASI] " + store::sistem_mesaji(ENOTDIR, backup("2024-03-05")) +
+                         "\n[YEDEK HATASI] " +
+                         store::sistem_mesaji(ENOTDIR, backup("2024-03-05-093000")) + "\n");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, "Yedek Alınamadı");
 }
 
 // A write that fails leaves no backup behind: none may share its file with
