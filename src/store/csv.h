@@ -55,12 +55,11 @@ class CsvTablo {
     std::string_view icerik() const { return icerik_; }
     // The text ends inside a quoted field that never closed.
     bool tirnak_acik_bitti() const { return acik_bitti_; }
-    // The text is empty, or ends with a row end outside quotes: not cut off
-    // in the middle of a row, as a half-done copy is.
-    bool butun() const {
-        return icerik_.empty() ||
-               (!acik_bitti_ && (icerik_.back() == '\n' || icerik_.back() == '\r'));
-    }
+    // The text does not end inside a quoted field, as a copy cut off in a
+    // description does: rows appended after it would become text of that
+    // field. (A last row without its row end is taken as a hand-edited file;
+    // a copy still being written is told by its changing status instead.)
+    bool butun() const { return !acik_bitti_; }
 
     // Whether the text is exactly what the register's writer makes of the
     // rows: the header row baslik, then every row as csv_satir_ekle writes it.

@@ -626,9 +626,7 @@ Depo::TabloOkuma Depo::verileri_oku_degistiyse(TabloOkuma& onceki, bool imza_yet
 bool Depo::yarim_dosyayi_sor(const CsvTablo& tablo, const DosyaDurumu& durum) {
     if (yarim_soruldu_) return false;
     yarim_soruldu_ = true;
-    const bool acik = tablo.tirnak_acik_bitti();
-    const std::string ne = acik ? "son kaydın bir alanı açılan tırnağı kapanmadan bitiyor"
-                                : "son satırın sonunda satır sonu yok";
+    const std::string ne = "son kaydın bir alanı açılan tırnağı kapanmadan bitiyor";
     const std::string kopya_adi = std::string(DOSYA_ISMI) + ".yarim-" + damga_simdi();
     const std::string soru =
         "Kayıt dosyası yarım kalmış görünüyor (" + ne + "):\n" + DOSYA_ADI.string() +
@@ -662,8 +660,8 @@ bool Depo::yarim_dosyayi_sor(const CsvTablo& tablo, const DosyaDurumu& durum) {
         unsigned izinler = ::stat(DOSYA_ADI.c_str(), &st) == 0 ? st.st_mode & 07777 : 0600;
         fs::path gercek = fs::weakly_canonical(DOSYA_ADI);
         guvenli_yaz(gercek.parent_path() / kopya_adi, tablo.icerik(), Yazma::olustur, izinler);
-        kaydi_yaz(std::string(tablo.icerik()) + (acik ? "\"\r\n" : "\r\n"), Yazma::degistir,
-                  Degisiklik::toplu, simdi);
+        kaydi_yaz(std::string(tablo.icerik()) + "\"\r\n", Yazma::degistir, Degisiklik::toplu,
+                  simdi);
         hata_logla(OKUMA_ETIKETI,
                    "yarım kalmış kayıt dosyasının son kaydı kapatıldı, önceki hali: '" +
                        (gercek.parent_path() / kopya_adi).string() + "'");

@@ -359,15 +359,10 @@ TEST_F(Store, AppendWritesTheRecordsFlagsAndFillsIdentifierAndDate) {
               (store::Kayit{rows[1][0], "2", "", "", "01-01-2000", "", "", "", "1", "", ""}));
 }
 
-// A last row without its row end may be a copy cut off: the user is asked
-// before anything is built upon it.
 TEST_F(Store, AppendEndsAnOpenLastRowFirst) {
     store::Depo d = depo_at(data);
-    d.kararlilik.sessiz_ms = 0;
     write_file(d.DOSYA_ADI, store::baslik_satiri() + "1,Ali");
-    boxes.answers = {"yes"};
     ASSERT_TRUE(d.kayit_ekle_veritabani(new_record("2", "Veli", "", "", "", "")));
-    EXPECT_EQ(titles(), std::vector<std::string>{"Kayıt Dosyası Yarım Kalmış"});
     std::vector<store::Kayit> rows = d.verileri_oku().kayitlar;
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], (store::Kayit{"1", "Ali"}));
