@@ -63,6 +63,9 @@ int main(int, char** argv) {
 
     app::beklenmeyen_hatalari_bildir(*tcl);
     tk::turkce_diyaloglar(*tcl);
+    // Message boxes wide enough for a path on a line of its own; the store
+    // breaks longer ones between folders, never inside a name.
+    tcl->call({"option", "add", "*Dialog.msg.wrapLength", "6i", "startupFile"});
     set_window_icon(*tcl, program_folder(argv[0]));
 
     app::Kutular kutular(*tcl);

@@ -304,7 +304,7 @@ bool Depo::engelli(std::string_view etiket) {
 void Depo::degisiyor(std::string_view etiket) {
     kutular_.uyari("Kayıt Dosyası Değişiyor",
                    "Kayıt dosyası şu anda başka bir program tarafından yazılıyor:\n" +
-                       DOSYA_ADI.string() +
+                       kutu_yolu(DOSYA_ADI) +
                        "\n\nDeğişiklik kaydedilmedi; pencere açık kalıyor. Lütfen dosyayı "
                        "yazan programın (bir kopyalama, bir eşitleme programı) bitirmesini "
                        "bekleyip biraz sonra yeniden deneyin.");
@@ -374,7 +374,7 @@ std::string folder_fault(const fs::path& klasor, int err,
 }
 
 std::string folder_block(const fs::path& klasor, const std::string& neden) {
-    return "Kayıt klasörüne yazılamıyor:\n" + klasor.string() + "\n(" + neden +
+    return "Kayıt klasörüne yazılamıyor:\n" + kutu_yolu(klasor) + "\n(" + neden +
            ")\n\nKayıtlar gösteriliyor, ama bu klasöre yazılamadığı için hiçbir değişiklik "
            "kaydedilemez. Lütfen klasörün yazma iznini düzeltin (gerekirse bilgisayarın "
            "yöneticisine başvurun), sonra programı yeniden başlatın.";
@@ -386,7 +386,7 @@ std::string lock_fault(const fs::path& kilit, int err) {
     if (::lstat(kilit.c_str(), &st) == 0 && st.st_uid != ::geteuid() &&
         (err == EACCES || err == EPERM))
         neden += "; dosya başka bir kullanıcıya ait";
-    return "Kayıt dosyasının kilit dosyası açılamıyor:\n" + kilit.string() + "\n(" + neden +
+    return "Kayıt dosyasının kilit dosyası açılamıyor:\n" + kutu_yolu(kilit) + "\n(" + neden +
            ")\n\nProgram, aynı kayıt dosyası iki pencerede birden değiştirilmesin diye bu "
            "dosyayı kullanır ve o olmadan çalışmaz. Programın başka bir penceresi açık "
            "değilse bu adı taşıyan dosyayı ya da klasörü silin, sonra programı yeniden "
@@ -629,7 +629,7 @@ bool Depo::yarim_dosyayi_sor(const CsvTablo& tablo, const DosyaDurumu& durum) {
     const std::string ne = "son kaydın bir alanı açılan tırnağı kapanmadan bitiyor";
     const std::string kopya_adi = std::string(DOSYA_ISMI) + ".yarim-" + damga_simdi();
     const std::string soru =
-        "Kayıt dosyası yarım kalmış görünüyor (" + ne + "):\n" + DOSYA_ADI.string() +
+        "Kayıt dosyası yarım kalmış görünüyor (" + ne + "):\n" + kutu_yolu(DOSYA_ADI) +
         "\n\nDosya eksik kopyalanmış ya da yazılırken kesilmiş olabilir. Liste, dosyanın "
         "okunabildiği kadarını gösteriyor; son kayıt eksik olabilir.\n\nEvet: son kayıt "
         "gösterildiği gibi kapatılır ve değişiklikler yeniden kaydedilebilir; dosyanın şimdiki "
@@ -640,7 +640,7 @@ bool Depo::yarim_dosyayi_sor(const CsvTablo& tablo, const DosyaDurumu& durum) {
         yedek.KLASOR.string() + "). Program bir sonraki açılışta yeniden sorar.";
     if (!kutular_.soru("Kayıt Dosyası Yarım Kalmış", soru)) {
         yazma_engeli_ = "Kayıt dosyası yarım kalmış görünüyor (" + ne + "):\n" +
-                        DOSYA_ADI.string() +
+                        kutu_yolu(DOSYA_ADI) +
                         "\n\nBu çalışmada dosyaya hiçbir değişiklik yazılmaz. Dosyayı bir "
                         "yedekten geri yükleyin ya da programı yeniden başlatıp dosyanın "
                         "olduğu gibi kapatılmasını seçin.";
@@ -951,7 +951,7 @@ void Depo::yarim_kalanlari_temizle() {
         st.st_nlink > 1) {
         yazma_engeli_ =
             "Kayıt dosyasının başka bir yerde ikinci bir adı var (sabit bağlantı, " +
-            std::to_string(st.st_nlink) + " ad):\n" + DOSYA_ADI.string() +
+            std::to_string(st.st_nlink) + " ad):\n" + kutu_yolu(DOSYA_ADI) +
             "\n\nBöyle bir dosya iki pencerede birden açılabilir ve ilk kayıt onu ikiye ayırır; "
             "bu yüzden değişiklikler kaydedilmez. Lütfen öbür adı silin (başka bir klasörden "
             "ulaşmak için sembolik bağlantı kullanın), sonra programı yeniden başlatın.";
@@ -987,8 +987,8 @@ std::size_t Depo::yedek_klasordeki_kayitlari_oner(const fs::path& yedek_klasor) 
             "Yedek Klasördeki Kayıtlar",
             "Kayıtların Documents klasörü dışında tutulduğu bir çalışmadan kalan kayıt "
             "dosyasında " +
-                std::to_string(n) + " kayıt var:\n" + diger.string() +
-                "\n\nBu kayıtlar şimdiki kayıt dosyasına eklensin mi?\n" + DOSYA_ADI.string() +
+                std::to_string(n) + " kayıt var:\n" + kutu_yolu(diger) +
+                "\n\nBu kayıtlar şimdiki kayıt dosyasına eklensin mi?\n" + kutu_yolu(DOSYA_ADI) +
                 "\n\nEvet: kayıtlar oldukları gibi, kimlikleriyle eklenir; önce kayıt dosyasının "
                 "yedeği alınır, yedek klasördeki dosyanın adı \"" +
                 yeni_ad +

@@ -221,6 +221,27 @@ std::string hata_nedeni(int err) {
     }
 }
 
+std::string kutu_yolu(const fs::path& yol, std::size_t satir) {
+    const std::string s = yol.string();
+    std::string out;
+    std::size_t uzunluk = 0;  // characters on the current line
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t son = s.find('/', i + 1);
+        son = son == std::string::npos ? s.size() : son;
+        const std::string_view parca(s.data() + i, son - i);  // "/name"
+        std::size_t n = 0;
+        for (unsigned char c : parca) n += (c & 0xC0) != 0x80;
+        if (uzunluk > 0 && uzunluk + n > satir) {
+            out += '\n';
+            uzunluk = 0;
+        }
+        out += parca;
+        uzunluk += n;
+        i = son;
+    }
+    return out;
+}
+
 std::string sistem_mesaji(int err, const fs::path& yol) {
     return hata_nedeni(err) + ": '" + yol.string() + "'";
 }

@@ -66,6 +66,10 @@ std::string sistem_mesaji(int err, const std::filesystem::path& yol);
 // The reason alone: "Yazma izni yok".
 std::string hata_nedeni(int err);
 
+// A path as a box shows it on lines of its own: broken, where it is longer
+// than satir characters, only after a folder separator, never inside a name.
+std::string kutu_yolu(const std::filesystem::path& yol, std::size_t satir = 60);
+
 // What a file's status says of its content: two looks that give the same
 // have seen one version, unless it was written within one tick of the
 // file system's clock (see kararli_oku).

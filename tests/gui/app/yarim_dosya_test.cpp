@@ -17,7 +17,7 @@ TEST_F(TornAtStartUp, ShownAsFarAsItReadsAndNothingWrittenUntilTheUserSays) {
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].icon, "question");
     EXPECT_EQ(boxes.shown[0].title, "Kayıt Dosyası Yarım Kalmış");
-    EXPECT_NE(boxes.shown[0].message.find(depo->DOSYA_ADI.string()), std::string::npos);
+    EXPECT_NE(boxes.shown[0].message.find(store::kutu_yolu(depo->DOSYA_ADI)), std::string::npos);
     EXPECT_EQ(shown_records(),
               (std::vector<store::Kayit>{{"r-1", "1", "Ali"},
                                          {"r-2", "2", "Veli", "", "", "", "yarım"}}));

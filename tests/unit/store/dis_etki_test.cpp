@@ -357,8 +357,9 @@ TEST_F(Outside, TheFallBackRegisterIsOfferedBack) {
     boxes.answers = {"no"};
     EXPECT_EQ(d.yedek_klasordeki_kayitlari_oner(yedek), 0u);
     ASSERT_EQ(titles(boxes), std::vector<std::string>{"Yedek Klasördeki Kayıtlar"});
-    EXPECT_NE(boxes.shown[0].message.find("3 kayıt var:\n" + (yedek / store::DOSYA_ISMI).string()),
-              std::string::npos)
+    EXPECT_NE(
+        boxes.shown[0].message.find("3 kayıt var:\n" + store::kutu_yolu(yedek / store::DOSYA_ISMI)),
+        std::string::npos)
         << boxes.shown[0].message;
     EXPECT_EQ(read_file(data / store::DOSYA_ISMI), main_text);
 
@@ -418,6 +419,18 @@ TEST(FailureTexts, AreTurkish) {
         EXPECT_EQ(t.substr(t.size() - 8), ": '/x/y'") << t;
     }
     EXPECT_EQ(store::sistem_mesaji(EACCES, "/x"), "Yazma izni yok: '/x'");
+}
+
+// A long path in a box breaks between folders only, never inside a name
+// (not at the space of "KUVRA Rudodedi").
+TEST(FailureTexts, PathsBreakBetweenFolders) {
+    const fs::path p = "/home/öğretmen.kullanıcı/Documents/KUVRA Rudodedi/rudodedi_kayitlari.csv";
+    EXPECT_EQ(store::kutu_yolu(p, 200), p.string());
+    EXPECT_EQ(store::kutu_yolu(p, 40),
+              "/home/öğretmen.kullanıcı/Documents\n/KUVRA Rudodedi/rudodedi_kayitlari.csv");
+    EXPECT_EQ(store::kutu_yolu(p, 10),
+              "/home\n/öğretmen.kullanıcı\n/Documents\n/KUVRA "
+              "Rudodedi\n/rudodedi_kayitlari.csv");
 }
 
 }  // namespace
