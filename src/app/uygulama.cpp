@@ -43,6 +43,10 @@ void Kutular::uyari(std::string_view baslik, std::string_view metin) {
     tcl_.message_box("warning", baslik, metin, "ok", ".");
 }
 
+bool Kutular::soru(std::string_view baslik, std::string_view metin) {
+    return tcl_.message_box("question", baslik, metin, "yesno", ".", "no") == "yes";
+}
+
 bool calisma_kilidini_al(tk::Interp& tcl, store::Depo& depo) {
     switch (depo.calisma_kilidini_al()) {
         case store::Depo::KilitDurumu::alindi:

@@ -25,6 +25,8 @@ class Kutular : public ui::TkKutular {
   public:
     explicit Kutular(tk::Interp& tcl) : ui::TkKutular(tcl), tcl_(tcl) {}
     void uyari(std::string_view baslik, std::string_view metin) override;
+    // Enter answers no: every question of the store changes the file on yes.
+    bool soru(std::string_view baslik, std::string_view metin) override;
 
   private:
     tk::Interp& tcl_;

@@ -285,9 +285,9 @@ void Depo::yedek_uyarisini_goster() {
     if (yedek_uyarisi_.empty() || std::this_thread::get_id() != pencere_ipligi_) return;
     const std::string e = std::exchange(yedek_uyarisi_, {});
     kutular_.uyari("Yedek Alınamadı",
-                   "Yedek alınamadı: " + e + "\n\nKayıt dosyası kaydedildi, ama yedeği alınamadı " +
-                       "(yedek klasörü:\n" + yedek.KLASOR.string() +
-                       "). Lütfen bu klasörün yazılabilir olduğundan ve diskte yer olduğundan " +
+                   "Yedek alınamadı: " + e + "\n\nKayıt dosyası kaydedildi, ama yedeği alınamadı. " +
+                       "Yedek klasörü:\n" + kutu_yolu(yedek.KLASOR) +
+                       "\nLütfen bu klasörün yazılabilir olduğundan ve diskte yer olduğundan " +
                        "emin olun. Bu çalışmada bu uyarı bir daha gösterilmez; sonraki " +
                        "yedekleme hataları hata_log.txt dosyasına yazılır.");
 }
@@ -636,8 +636,8 @@ bool Depo::yarim_dosyayi_sor(const CsvTablo& tablo, const DosyaDurumu& durum) {
         "hali yanına \"" +
         kopya_adi +
         "\" adıyla kopyalanır.\nHayır: dosyaya bu çalışmada hiçbir değişiklik yazılmaz; "
-        "dosyayı bir yedekten geri yükleyebilirsiniz (" +
-        yedek.KLASOR.string() + "). Program bir sonraki açılışta yeniden sorar.";
+        "dosyayı bir yedekten geri yükleyebilirsiniz. Yedekler:\n" +
+        kutu_yolu(yedek.KLASOR) + "\nProgram bir sonraki açılışta yeniden sorar.";
     if (!kutular_.soru("Kayıt Dosyası Yarım Kalmış", soru)) {
         yazma_engeli_ = "Kayıt dosyası yarım kalmış görünüyor (" + ne + "):\n" +
                         kutu_yolu(DOSYA_ADI) +
