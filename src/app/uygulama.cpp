@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/uygulama.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "store/depo.h"
@@ -64,8 +65,11 @@ bool calisma_kilidini_al(tk::Interp& tcl, store::Depo& depo) {
     }
     tcl.call({"wm", "withdraw", "."});
     try {
-        store::hata_logla(BASLATMA_ETIKETI,
-                          depo.kilit_hatasi().substr(0, depo.kilit_hatasi().find("\n\n")));
+        // One line: the reason without the advice, its path joined again.
+        std::string satir = depo.kilit_hatasi().substr(0, depo.kilit_hatasi().find("\n\n"));
+        for (std::size_t i; (i = satir.find("\n/")) != std::string::npos;) satir.erase(i, 1);
+        std::replace(satir.begin(), satir.end(), '\n', ' ');
+        store::hata_logla(BASLATMA_ETIKETI, satir);
     } catch (const store::LogHatasi& e) {
         std::fprintf(stderr, "rudodedi: %s\n", e.what());
     }
