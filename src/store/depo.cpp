@@ -285,8 +285,9 @@ void Depo::yedek_uyarisini_goster() {
     if (yedek_uyarisi_.empty() || std::this_thread::get_id() != pencere_ipligi_) return;
     const std::string e = std::exchange(yedek_uyarisi_, {});
     kutular_.uyari("Yedek Alınamadı",
-                   "Yedek alınamadı: " + e + "\n\nKayıt dosyası kaydedildi, ama yedeği alınamadı. " +
-                       "Yedek klasörü:\n" + kutu_yolu(yedek.KLASOR) +
+                   "Yedek alınamadı: " + e +
+                       "\n\nKayıt dosyası kaydedildi, ama yedeği alınamadı. " + "Yedek klasörü:\n" +
+                       kutu_yolu(yedek.KLASOR) +
                        "\nLütfen bu klasörün yazılabilir olduğundan ve diskte yer olduğundan " +
                        "emin olun. Bu çalışmada bu uyarı bir daha gösterilmez; sonraki " +
                        "yedekleme hataları hata_log.txt dosyasına yazılır.");
@@ -658,7 +659,9 @@ bool Depo::yarim_dosyayi_sor(const CsvTablo& tablo, const DosyaDurumu& durum) {
         }
         struct stat st {};
         unsigned izinler = ::stat(DOSYA_ADI.c_str(), &st) == 0 ? st.st_mode & 07777 : 0600;
-        fs::path gercek = fs::weakly_canonical(DOSYA_ADI);
+        std::error_code ec;
+        fs::path gercek = fs::weakly_canonical(DOSYA_ADI, ec);
+        if (ec) gercek = DOSYA_ADI;
         guvenli_yaz(gercek.parent_path() / kopya_adi, tablo.icerik(), Yazma::olustur, izinler);
         kaydi_yaz(std::string(tablo.icerik()) + "\"\r\n", Yazma::degistir, Degisiklik::toplu,
                   simdi);

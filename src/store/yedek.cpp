@@ -85,6 +85,14 @@ bool regular(const fs::directory_entry& e) {
     return e.symlink_status(ec).type() == fs::file_type::regular;
 }
 
+// The failure's text for the log and the box: the file system library's
+// own (English) text made ours.
+std::string metin(const std::exception& e) {
+    if (auto* f = dynamic_cast<const fs::filesystem_error*>(&e))
+        return sistem_mesaji(f->code().value(), f->path1());
+    return e.what();
+}
+
 }  // namespace
 
 std::tm yerel_zaman() {
@@ -123,7 +131,7 @@ void Yedekleme::degistirmeden_once(const fs::path& eski, Degisiklik d) {
         // On disk before the register is replaced.
         if (!yeni_yapilanlar_.empty()) sync_folder(KLASOR);
     } catch (const std::exception& e) {
-        hata(e.what());
+        hata(metin(e));
     }
 }
 
@@ -208,7 +216,7 @@ void Yedekleme::yazildi() {
             }
         }
     } catch (const std::exception& e) {
-        hata(e.what());
+        hata(metin(e));
     }
 }
 
@@ -291,7 +299,7 @@ void Yedekleme::yarim_kalanlari_temizle() {
                     guvenli_yaz(p, dosyayi_oku(p), Yazma::degistir);
             }
         } catch (const std::exception& e) {
-            hata(e.what());
+            hata(metin(e));
         }
     }
 

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <sstream>
 
 #include "store/depo.h"
@@ -367,6 +368,91 @@ TEST_F(Backups, StartUpPartsABackupFromTheRegister) {
     EXPECT_EQ(names().size(), 2u);
     write_file(depo.DOSYA_ADI, "restored by hand");
     EXPECT_EQ(read_file(backup("2024-03-05")), original);
+}
+
+}  // namespace
+}  // namespace rdtest
+
+namespace rdtest {
+namespace {
+
+// A clock set back a year finds every backup "in the future": they are kept
+// and not counted, and the backup just made is never the one pruned. Set
+// ahead a year, the backups then in the past are pruned to the limits, the
+// new one kept. That the clock looks wrong is logged once.
+TEST_F(Backups, AClockSetBackOrAheadCannotUndoTheBackups) {
+    write_file(depo.DOSYA_ADI, register_text({{"1"}}));
+    for (int d = 0; d < 40; ++d) {
+        now = at(2024, 3, 1 + d);
+        ASSERT_TRUE(depo.kayit_ekle_veritabani(new_record("a", "", "", "", "", "")));
+        depo.satirlari_ekle("b\r\n");
+    }
+    ASSERT_EQ(depo.yedek.gunluk_yedekler().size(), 30u);
+    ASSERT_EQ(depo.yedek.toplu_yedekler().size(), 20u);
+    EXPECT_EQ(log(), "");
+
+    now = at(2023, 3, 1);  // a year back
+    for (int d = 0; d < 3; ++d) {
+        now.tm_mday = 1 + d;
+        const std::string before = read_file(depo.DOSYA_ADI);
+        ASSERT_TRUE(depo.kayit_ekle_veritabani(new_record("c", "", "", "", "", "")));
+        depo.satirlari_ekle("d\r\n");
+        char day[16];
+        std::snprintf(day, sizeof day, "2023-03-%02d", 1 + d);
+        EXPECT_EQ(read_file(backup(day)), before) << day;
+    }
+    EXPECT_EQ(depo.yedek.gunluk_yedekler().size(), 33u);  // 30 ahead of the clock, 3 now
+    EXPECT_EQ(depo.yedek.toplu_yedekler().size(), 23u);
+    const std::string l = log();
+    EXPECT_EQ(l.find("[YEDEK HATASI] bilgisayarın saati yanlış görünüyor"), 0u) << l;
+    EXPECT_EQ(std::count(l.begin(), l.end(), '\n'), 1) << l;
+
+    now = at(2025, 6, 1);  // a year ahead: everything is past again
+    ASSERT_TRUE(depo.kayit_ekle_veritabani(new_record("e", "", "", "", "", "")));
+    std::vector<std::string> daily = depo.yedek.gunluk_yedekler();
+    ASSERT_EQ(daily.size(), 30u);
+    EXPECT_EQ(daily.back(), "rudodedi_kayitlari-2025-06-01.csv");
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+// What lies at a backup's name but is no backup never stops the day's
+// backup nor the pruning.
+TEST_F(Backups, PlantedNamesDoNotStopTheBackups) {
+    const std::string before = register_text({{"1"}});
+    write_file(depo.DOSYA_ADI, before);
+    fs::create_directory(folder());
+    struct Plant {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    } plants[] = {
+        {"an empty file", [](const fs::path& p) { write_file(p, ""); }},
+        {"another file", [](const fs::path& p) { write_file(p, "ele geçirilmiş"); }},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+        {"a link to the register",
+         [&](const fs::path& p) { fs::create_symlink(depo.DOSYA_ADI, p); }},
+    };
+    int day = 1;
+    for (const Plant& pl : plants) {
+        SCOPED_TRACE(pl.what);
+        now = at(2024, 4, day++);
+        char stamp[16];
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%d", &now);
+        pl.make(backup(stamp));
+        const std::string was = read_file(depo.DOSYA_ADI);
+        ASSERT_TRUE(depo.kayit_ekle_veritabani(new_record("x", "", "", "", "", "")));
+        EXPECT_EQ(read_file(backup(std::string(stamp) + "-2")), was);
+    }
+    // More than 30 backups and a folder among the oldest names: pruning
+    // passes over it.
+    fs::create_directory(backup("2000-01-01"));
+    for (int d = 1; d <= 31; ++d)
+        write_file(backup("2001-01-" + std::string(d < 10 ? "0" : "") + std::to_string(d)), before);
+    now = at(2024, 5, 1);
+    ASSERT_TRUE(depo.kayit_ekle_veritabani(new_record("y", "", "", "", "", "")));
+    EXPECT_TRUE(fs::is_directory(backup("2000-01-01")));
+    EXPECT_EQ(depo.yedek.gunluk_yedekler().size(), 30u);
+    EXPECT_EQ(log(), "");
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 }  // namespace
