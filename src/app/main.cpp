@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "app/uygulama.h"
 #include "store/depo.h"
@@ -45,10 +44,10 @@ void set_window_icon(tk::Interp& tcl, const fs::path& bin) {
     }
 }
 
-// The toolkit could not start: the log holds the reason alone.
+// The toolkit could not start: the reason is added to the log, which keeps
+// what it held.
 int startup_failed(const std::string& why) {
-    std::ofstream log(std::string(store::LOG_ISMI), std::ios::trunc | std::ios::binary);
-    log << why;
+    if (!app::baslatma_hatasini_logla(why)) std::fprintf(stderr, "rudodedi: %s\n", why.c_str());
     return 1;
 }
 
@@ -64,15 +63,23 @@ int main(int, char** argv) {
 
     app::beklenmeyen_hatalari_bildir(*tcl);
     tk::turkce_diyaloglar(*tcl);
+    // Message boxes wide enough for a path on a line of its own; the store
+    // breaks longer ones between folders, never inside a name.
+    tcl->call({"option", "add", "*Dialog.msg.wrapLength", "6i", "startupFile"});
     set_window_icon(*tcl, program_folder(argv[0]));
 
-    ui::TkKutular kutular(*tcl);
-    store::VeriKlasoru klasor =
-        store::veri_klasoru_belirle(home_folder(), std::getenv("XDG_DATA_HOME"));
+    app::Kutular kutular(*tcl);
+    const fs::path ev = home_folder();
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    store::VeriKlasoru klasor = store::veri_klasoru_belirle(ev, xdg);
     store::Depo depo(klasor.yol, kutular);
     if (!app::calisma_kilidini_al(*tcl, depo)) return 0;
-    depo.yarim_kalanlari_temizle();  // under the lock: no other window is writing
+    tcl->call({"wm", "withdraw", "."});  // the main window is shown once built
+    depo.yarim_kalanlari_temizle();      // under the lock: no other window is writing
     app::veri_klasoru_uyarisi(*tcl, klasor.uyari);
+    // Records kept in the fall-back folder while Documents did not work.
+    if (klasor.uyari.empty())
+        depo.yedek_klasordeki_kayitlari_oner(store::yedek_veri_klasoru(ev, xdg));
 
     ui::AnaPencere pencere{*tcl, depo, {}, {}};
     app::komutlari_bagla(pencere);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/uygulama.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "store/depo.h"
@@ -39,14 +40,50 @@ void beklenmeyen_hatalari_bildir(tk::Interp& tcl) {
     });
 }
 
+void Kutular::uyari(std::string_view baslik, std::string_view metin) {
+    tcl_.message_box("warning", baslik, metin, "ok", ".");
+}
+
+bool Kutular::soru(std::string_view baslik, std::string_view metin) {
+    return tcl_.message_box("question", baslik, metin, "yesno", ".", "no") == "yes";
+}
+
 bool calisma_kilidini_al(tk::Interp& tcl, store::Depo& depo) {
-    if (depo.calisma_kilidini_al() != store::Depo::KilitDurumu::baskasinda) return true;
+    switch (depo.calisma_kilidini_al()) {
+        case store::Depo::KilitDurumu::alindi:
+        case store::Depo::KilitDurumu::salt_okunur:
+            return true;
+        case store::Depo::KilitDurumu::baskasinda:
+            tcl.call({"wm", "withdraw", "."});
+            tcl.message_box("info", "Program Zaten Açık",
+                            "Kayıt dosyası başka bir pencerede açık: " + depo.DOSYA_ADI.string() +
+                                ". Lütfen o pencereyi kullanın.",
+                            "ok", ".");
+            return false;
+        case store::Depo::KilitDurumu::alinamadi:
+            break;
+    }
     tcl.call({"wm", "withdraw", "."});
-    tcl.message_box("info", "Program Zaten Açık",
-                    "Kayıt dosyası başka bir pencerede açık: " + depo.DOSYA_ADI.string() +
-                        ". Lütfen o pencereyi kullanın.",
-                    "ok", ".");
+    try {
+        // One line: the reason without the advice, its path joined again.
+        std::string satir = depo.kilit_hatasi().substr(0, depo.kilit_hatasi().find("\n\n"));
+        for (std::size_t i; (i = satir.find("\n/")) != std::string::npos;) satir.erase(i, 1);
+        std::replace(satir.begin(), satir.end(), '\n', ' ');
+        store::hata_logla(BASLATMA_ETIKETI, satir);
+    } catch (const store::LogHatasi& e) {
+        std::fprintf(stderr, "rudodedi: %s\n", e.what());
+    }
+    tcl.message_box("error", "Kilit Dosyası Açılamıyor", depo.kilit_hatasi(), "ok", ".");
     return false;
+}
+
+bool baslatma_hatasini_logla(const std::string& neden) {
+    try {
+        store::hata_logla(BASLATMA_ETIKETI, neden);
+        return true;
+    } catch (const store::LogHatasi&) {
+        return false;
+    }
 }
 
 void veri_klasoru_uyarisi(tk::Interp& tcl, const std::string& uyari) {

@@ -131,6 +131,7 @@ CsvTablo csv_tablo_coz(std::string icerik, char ayirici) {
                     if (k >= n ||
                         (p[k] == '"' && (k + 1 >= n || p[k + 1] != '"') && at_field_end(k + 1))) {
                         add_field(static_cast<std::uint32_t>(start), k - start, false);
+                        if (k >= n) t.acik_bitti_ = true;
                         i = k < n ? k + 1 : n;
                     } else {
                         std::string& out = t.ayri_;
@@ -140,7 +141,10 @@ CsvTablo csv_tablo_coz(std::string icerik, char ayirici) {
                             std::size_t from = i;
                             i = ilk_biri<'"', '\r', '\r'>(p, i, n);
                             out.append(p + from, i - from);
-                            if (i >= n) break;  // still open at the end: the field ends here
+                            if (i >= n) {  // still open at the end: the field ends here
+                                t.acik_bitti_ = true;
+                                break;
+                            }
                             if (p[i] == '\r') {
                                 out += '\n';
                                 if (i + 1 < n && p[i + 1] == '\n') ++i;
@@ -251,6 +255,15 @@ CsvTablo CsvTablo::degistirilmis(const std::vector<Degisim>& degisimler) const {
         ekle(yeniler[k], 0, yeniler[k].satir_basi_.size() - 1);
         r = a + degisimler[k].silinen;
     }
+    // Only the last row can be open: the flag of the table it came from.
+    if (r < satir_basi_.size() - 1)
+        y.acik_bitti_ = acik_bitti_;
+    else
+        for (std::size_t k = degisimler.size(); k-- > 0;)
+            if (yeniler[k].satir_sayisi() > 0) {
+                y.acik_bitti_ = yeniler[k].acik_bitti_;
+                break;
+            }
     ekle(*this, r, satir_basi_.size() - 1);
     if (y.ayri_.size() >= 0x80000000u) throw CsvHatasi("dosya 2 GB'tan büyük");
     y.satir_bayt_.push_back(static_cast<std::uint32_t>(y.icerik_.size()));

@@ -53,6 +53,13 @@ class CsvTablo {
     }
     // The text the table was parsed from.
     std::string_view icerik() const { return icerik_; }
+    // The text ends inside a quoted field that never closed.
+    bool tirnak_acik_bitti() const { return acik_bitti_; }
+    // The text does not end inside a quoted field, as a copy cut off in a
+    // description does: rows appended after it would become text of that
+    // field. (A last row without its row end is taken as a hand-edited file;
+    // a copy still being written is told by its changing status instead.)
+    bool butun() const { return !acik_bitti_; }
 
     // Whether the text is exactly what the register's writer makes of the
     // rows: the header row baslik, then every row as csv_satir_ekle writes it.
@@ -83,6 +90,7 @@ class CsvTablo {
     std::vector<std::uint32_t> satir_basi_{0};  // row r: fields [satir_basi_[r], satir_basi_[r+1])
     std::vector<std::uint32_t> satir_bayt_{0};  // row r: bytes [satir_bayt_[r], satir_bayt_[r+1])
     std::size_t ilk_ = 0;
+    bool acik_bitti_ = false;
 };
 
 // Parses a whole file's text into rows (the header row included), its fields

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "store/dosya.h"
 #include "text/text.h"
@@ -43,31 +44,46 @@ std::string cannot_hold(const fs::path& dir) {
     fs::file_status st = fs::status(dir, ec);
     if (!fs::exists(st)) {
         fs::create_directories(dir, ec);
-        if (ec) return ec.message();
+        if (ec) return hata_nedeni(ec.value());
         st = fs::status(dir, ec);
     }
-    if (!fs::is_directory(st)) return "klasör değil";
-    if (::access(dir.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+    if (!fs::is_directory(st)) return "bu adda bir dosya var, klasör değil";
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) return hata_nedeni(errno);
     return "";
 }
 
 }  // namespace
 
-VeriKlasoru veri_klasoru_belirle(const fs::path& ev, const char* xdg_data_home) {
-    const fs::path tercih = ev / "Documents" / "KUVRA Rudodedi";
-    const std::string neden = cannot_hold(tercih);
-    if (neden.empty()) return {tercih, ""};
+fs::path yedek_veri_klasoru(const fs::path& ev, const char* xdg_data_home) {
     // Never the program's folder: for an installed program a system folder.
     fs::path veri = xdg_data_home && fs::path(xdg_data_home).is_absolute()
                         ? fs::path(xdg_data_home)
                         : ev / ".local" / "share";
-    const fs::path yedek = veri / "rudodedi";
+    return veri / "rudodedi";
+}
+
+VeriKlasoru veri_klasoru_belirle(const fs::path& ev, const char* xdg_data_home) {
+    const fs::path tercih = ev / "Documents" / "KUVRA Rudodedi";
+    // A folder that is there holds the register, even one that may not be
+    // written: its records are shown, and the store refuses every change.
+    std::error_code ec;
+    fs::file_status st = fs::status(tercih, ec);
+    std::string neden;
+    if (fs::is_directory(st)) return {tercih, ""};
+    if (fs::exists(st)) {
+        neden = "bu adda bir dosya var, klasör değil";
+    } else {
+        fs::create_directories(tercih, ec);
+        if (!ec && fs::is_directory(tercih, ec)) return {tercih, ""};
+        neden = ec ? hata_nedeni(ec.value()) : "klasör oluşturulamadı";
+    }
+    const fs::path yedek = yedek_veri_klasoru(ev, xdg_data_home);
     const std::string yedek_neden = cannot_hold(yedek);
-    const std::string ilk = "Kayıt dosyası Belgeler klasöründe tutulamıyor:\n" + tercih.string() +
-                            " (" + neden + ")\n\n";
+    const std::string ilk = "Kayıt dosyası Documents klasöründe tutulamıyor:\n" + tercih.string() +
+                            "\n(" + neden + ")\n\n";
     if (yedek_neden.empty())
         return {yedek, ilk + "Kayıtlar bu klasörde tutulacak:\n" + yedek.string()};
-    return {tercih, ilk + "Yedek klasör de kullanılamıyor:\n" + yedek.string() + " (" +
+    return {tercih, ilk + "Yedek klasör de kullanılamıyor:\n" + yedek.string() + "\n(" +
                         yedek_neden + ")\n\nYeni kayıtlar kaydedilemeyecek."};
 }
 
@@ -185,13 +201,21 @@ std::string yeni_uuid() {
 
 void hata_logla(std::string_view etiket, std::string_view e) {
     std::string line = std::string(etiket) + ' ' + std::string(e) + '\n';
-    int fd = ::open(std::string(LOG_ISMI).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) throw LogHatasi(sistem_mesaji(errno, fs::path(LOG_ISMI)));
+    // Only ever added to, and never through a link planted at its name.
+    int fd = ::open(std::string(LOG_ISMI).c_str(),
+                    O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK,
+                    0666);
+    if (fd < 0) throw LogHatasi(sistem_mesaji(errno, fs::absolute(fs::path(LOG_ISMI))));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw LogHatasi(normal_degil_mesaji(fs::absolute(fs::path(LOG_ISMI)), st.st_mode));
+    }
     ssize_t w = ::write(fd, line.data(), line.size());
     int err = errno;
     ::close(fd);
     if (w != static_cast<ssize_t>(line.size()))
-        throw LogHatasi(sistem_mesaji(w < 0 ? err : EIO, fs::path(LOG_ISMI)));
+        throw LogHatasi(sistem_mesaji(w < 0 ? err : EIO, fs::absolute(fs::path(LOG_ISMI))));
 }
 
 namespace {
@@ -217,8 +241,9 @@ Depo::Depo(fs::path kullanici_belge, Kutular& kutular)
       DOSYA_ADI(KULLANICI_BELGE / DOSYA_ISMI),
       yedek(DOSYA_ADI, KULLANICI_BELGE / YEDEK_KLASORU),
       okuma_siniri(register_limit()),
-      KILIT_ADI(KULLANICI_BELGE / KILIT_ISMI),
-      kutular_(kutular) {}
+      yazilabilir([](const fs::path& p) { return ::access(p.c_str(), W_OK | X_OK) == 0; }),
+      kutular_(kutular),
+      pencere_ipligi_(std::this_thread::get_id()) {}
 
 void Depo::bildir(std::string_view baslik, std::string_view giris, std::string_view e,
                   std::string_view tavsiye, std::string_view etiket) {
@@ -226,15 +251,68 @@ void Depo::bildir(std::string_view baslik, std::string_view giris, std::string_v
     hata_logla(etiket, e);
 }
 
-void Depo::kaydi_yaz(std::string_view icerik, Yazma kip, Degisiklik d) {
+std::optional<DosyaDurumu> Depo::sakin_durum() {
+    struct stat st {};
+    if (::stat(DOSYA_ADI.c_str(), &st) != 0) return std::nullopt;
+    DosyaDurumu d;
+    kararli_ayni_mi(DOSYA_ADI, {}, Kararlilik{kararlilik.sessiz_ms, kararlilik.bekleme_ms},
+                    son_yazilan_, d);
+    return d;
+}
+
+void Depo::kaydi_yaz(std::string_view icerik, Yazma kip, Degisiklik d,
+                     const std::optional<DosyaDurumu>& beklenen) {
     try {
-        guvenli_yaz(DOSYA_ADI, icerik, kip, std::nullopt,
-                    [&](const fs::path& eski) { yedek.degistirmeden_once(eski, d); });
+        guvenli_yaz(DOSYA_ADI, icerik, kip, std::nullopt, [&](const fs::path& eski) {
+            // The last look, before the backup's link changes the file's status.
+            if (beklenen && dosya_durumu(eski) != beklenen)
+                throw DegisiyorHatasi(
+                    "Dosya başka bir program tarafından yazılıyor: '" + eski.string() + "'", EBUSY);
+            yedek.degistirmeden_once(eski, d);
+        });
     } catch (...) {
         yedek.yazilamadi();
         throw;
     }
+    son_yazilan_ = dosya_durumu(DOSYA_ADI);
     yedek.yazildi();
+    if (std::string e = yedek.uyari_al(); !e.empty()) yedek_uyarisi_ = e;
+    yedek_uyarisini_goster();
+}
+
+void Depo::yedek_uyarisini_goster() {
+    // A write on another thread leaves it to the window's next one.
+    if (yedek_uyarisi_.empty() || std::this_thread::get_id() != pencere_ipligi_) return;
+    const std::string e = std::exchange(yedek_uyarisi_, {});
+    kutular_.uyari("Yedek Alınamadı",
+                   "Yedek alınamadı: " + e +
+                       "\n\nKayıt dosyası kaydedildi, ama yedeği alınamadı. " + "Yedek klasörü:\n" +
+                       kutu_yolu(yedek.KLASOR) +
+                       "\nLütfen bu klasörün yazılabilir olduğundan ve diskte yer olduğundan " +
+                       "emin olun. Bu çalışmada bu uyarı bir daha gösterilmez; sonraki " +
+                       "yedekleme hataları hata_log.txt dosyasına yazılır.");
+}
+
+bool Depo::engelli(std::string_view etiket) {
+    if (yazma_engeli_.empty()) return false;
+    kutular_.hata("Değişiklik Kaydedilmedi", "Değişiklik kaydedilmedi.\n\n" + yazma_engeli_);
+    hata_logla(etiket,
+               "değişiklik kaydedilmedi: " + yazma_engeli_.substr(0, yazma_engeli_.find('\n')) +
+                   " '" + DOSYA_ADI.string() + "'");
+    return true;
+}
+
+void Depo::degisiyor(std::string_view etiket) {
+    kutular_.uyari("Kayıt Dosyası Değişiyor",
+                   "Kayıt dosyası şu anda başka bir program tarafından yazılıyor:\n" +
+                       kutu_yolu(DOSYA_ADI) +
+                       "\n\nDeğişiklik kaydedilmedi; pencere açık kalıyor. Lütfen dosyayı "
+                       "yazan programın (bir kopyalama, bir eşitleme programı) bitirmesini "
+                       "bekleyip biraz sonra yeniden deneyin.");
+    hata_logla(etiket,
+               "kayıt dosyası başka bir program tarafından yazılıyor, değişiklik "
+               "kaydedilmedi: '" +
+                   DOSYA_ADI.string() + "'");
 }
 
 Depo::~Depo() {
@@ -243,11 +321,28 @@ Depo::~Depo() {
 
 namespace {
 
-int open_lock(const fs::path& p) {
-    int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-    // A lock file of another user may still be locked through a read-only open.
-    if (fd < 0 && (errno == EACCES || errno == EROFS))
-        fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+// Opens the lock file, never through a link at its name; a new one may be
+// locked by every user who may read it. -1 with err set when it cannot.
+int open_lock(const fs::path& p, int& err) {
+    constexpr int FLAGS = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
+    int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_EXCL | FLAGS, 0644);
+    if (fd >= 0) {
+        ::fchmod(fd, 0644);  // whatever the umask
+    } else if (errno == EEXIST) {
+        fd = ::open(p.c_str(), O_RDWR | FLAGS);
+        // A lock file of another user may still be locked through a read-only open.
+        if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(p.c_str(), O_RDONLY | FLAGS);
+    }
+    if (fd < 0) {
+        err = errno;
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        return -1;
+    }
     return fd;
 }
 
@@ -260,21 +355,78 @@ int try_lock(int fd) {
 
 }  // namespace
 
+fs::path Depo::kilit_adi() const {
+    std::error_code ec;
+    fs::path gercek = fs::weakly_canonical(fs::absolute(DOSYA_ADI, ec), ec);
+    if (ec || gercek.empty() || !gercek.has_filename()) gercek = DOSYA_ADI;
+    return gercek.parent_path() / ("." + gercek.filename().string() + ".kilit");
+}
+
+namespace {
+
+// Why the folder cannot hold a file, when err (of making the lock file in
+// it) says so: the empty text when the failure is the lock file's own.
+std::string folder_fault(const fs::path& klasor, int err,
+                         const std::function<bool(const fs::path&)>& yazilabilir) {
+    if (err == ENOENT || err == ENOTDIR) return hata_nedeni(err);
+    if ((err == EACCES || err == EPERM || err == EROFS) && !yazilabilir(klasor))
+        return hata_nedeni(err);
+    return "";
+}
+
+std::string folder_block(const fs::path& klasor, const std::string& neden) {
+    return "Kayıt klasörüne yazılamıyor:\n" + kutu_yolu(klasor) + "\n(" + neden +
+           ")\n\nKayıtlar gösteriliyor, ama bu klasöre yazılamadığı için hiçbir değişiklik "
+           "kaydedilemez. Lütfen klasörün yazma iznini düzeltin (gerekirse bilgisayarın "
+           "yöneticisine başvurun), sonra programı yeniden başlatın.";
+}
+
+std::string lock_fault(const fs::path& kilit, int err) {
+    std::string neden = hata_nedeni(err);
+    struct stat st {};
+    if (::lstat(kilit.c_str(), &st) == 0 && st.st_uid != ::geteuid() &&
+        (err == EACCES || err == EPERM))
+        neden += "; dosya başka bir kullanıcıya ait";
+    return "Kayıt dosyasının kilit dosyası açılamıyor:\n" + kutu_yolu(kilit) + "\n(" + neden +
+           ")\n\nProgram, aynı kayıt dosyası iki pencerede birden değiştirilmesin diye bu "
+           "dosyayı kullanır ve o olmadan çalışmaz. Programın başka bir penceresi açık "
+           "değilse bu adı taşıyan dosyayı ya da klasörü silin, sonra programı yeniden "
+           "başlatın.";
+}
+
+}  // namespace
+
 Depo::KilitDurumu Depo::calisma_kilidini_al() {
     if (kilit_derinligi_ > 0) {
         if (kilit_fd_ < 0) return KilitDurumu::alinamadi;
         ++kilit_derinligi_;  // kept from now on
         return KilitDurumu::alindi;
     }
-    int fd = open_lock(KILIT_ADI);
-    if (fd < 0) return KilitDurumu::alinamadi;
-    int err = try_lock(fd);
+    const fs::path kilit = kilit_adi();
+    const fs::path klasor = kilit.parent_path();
+    int err = 0;
+    int fd = open_lock(kilit, err);
+    if (fd < 0) {
+        if (std::string neden = folder_fault(klasor, err, yazilabilir); !neden.empty()) {
+            yazma_engeli_ = folder_block(klasor, neden);
+            return KilitDurumu::salt_okunur;
+        }
+        kilit_hatasi_ = lock_fault(kilit, err);
+        return KilitDurumu::alinamadi;
+    }
+    err = try_lock(fd);
     if (err != 0) {
         ::close(fd);
-        return err == EWOULDBLOCK ? KilitDurumu::baskasinda : KilitDurumu::alinamadi;
+        if (err == EWOULDBLOCK) return KilitDurumu::baskasinda;
+        kilit_hatasi_ = lock_fault(kilit, err);
+        return KilitDurumu::alinamadi;
     }
     kilit_fd_ = fd;
     kilit_derinligi_ = 1;  // released only with the Depo
+    if (!yazilabilir(klasor)) {
+        yazma_engeli_ = folder_block(klasor, hata_nedeni(EACCES));
+        return KilitDurumu::salt_okunur;
+    }
     return KilitDurumu::alindi;
 }
 
@@ -282,11 +434,14 @@ Depo::Kilit Depo::kilitle() { return kilitle(kilit_bekleme_ms); }
 
 Depo::Kilit Depo::kilitle(int bekleme_ms) {
     if (kilit_derinligi_ == 0) {
-        // Where no lock file can be made, nothing can be written beside it
-        // either: the operation then fails on the register with its own
-        // message.
-        int fd = open_lock(KILIT_ADI);
+        const fs::path kilit = kilit_adi();
         int err = 0;
+        int fd = open_lock(kilit, err);
+        // Where the folder can hold no lock file, nothing can be written in
+        // it either: the operation then fails on the register with its own
+        // message. Anything else at the lock's name stops the operation.
+        if (fd < 0 && folder_fault(kilit.parent_path(), err, yazilabilir).empty())
+            throw DosyaHatasi(lock_fault(kilit, err), err);
         for (int waited = 0; fd >= 0; waited += 20) {
             err = try_lock(fd);
             if (err != EWOULDBLOCK || waited >= bekleme_ms) break;
@@ -298,9 +453,9 @@ Depo::Kilit Depo::kilitle(int bekleme_ms) {
                 throw DosyaHatasi(
                     "Kayıt dosyası başka bir program tarafından kullanılıyor "
                     "(kilit: '" +
-                        KILIT_ADI.string() + "')",
+                        kilit.string() + "')",
                     err);
-            throw DosyaHatasi(sistem_mesaji(err, KILIT_ADI), err);
+            throw DosyaHatasi(lock_fault(kilit, err), err);
         }
         kilit_fd_ = fd;
     }
@@ -319,11 +474,17 @@ void Depo::dosyayi_olustur() {
     try {
         Kilit kilit = kilitle();
         if (something_at(DOSYA_ADI)) return;
+        if (!yazma_engeli_.empty()) throw DosyaHatasi(yazma_engeli_, EACCES);
         guvenli_yaz(DOSYA_ADI, baslik_satiri(), Yazma::olustur);
+        son_yazilan_ = dosya_durumu(DOSYA_ADI);
     } catch (const DosyaHatasi& e) {
+        if (!yazma_engeli_.empty()) {
+            engelli(OLUSTURMA_ETIKETI);
+            throw;
+        }
         bildir("Dosya Oluşturma Hatası", "CSV dosyası oluşturulamadı!\n\nHata: ", e.what(),
-               "\n\nLütfen programın bulunduğu klasörde yazma izniniz olduğundan emin olun veya "
-               "programı yönetici olarak çalıştırın.",
+               "\n\nLütfen " + KULLANICI_BELGE.string() +
+                   " klasörüne yazma izniniz olduğundan emin olun.",
                OLUSTURMA_ETIKETI);
         throw;
     }
@@ -356,11 +517,27 @@ Depo::TabloOkuma Depo::verileri_oku_tablo() {
 
 namespace {
 
-// The register's text parsed, without its header row.
+// The register's text parsed, without its header row. A register saved
+// without its header keeps its first record, a byte-order mark before it
+// left out.
 CsvTablo kayit_tablosu(std::string icerik) {
+    const bool bom = std::string_view(icerik).substr(0, BOM.size()) == BOM;
+    std::string bomsuz = bom ? icerik.substr(BOM.size()) : std::string();
     CsvTablo t = csv_tablo_coz(std::move(icerik));
-    if (baslik_mi(t, 0)) t.ilk_satiri_birak();
-    return t;
+    if (baslik_mi(t, 0)) {
+        t.ilk_satiri_birak();
+        return t;
+    }
+    return bom ? csv_tablo_coz(std::move(bomsuz)) : t;
+}
+
+std::string damga_simdi() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char damga[32];
+    std::strftime(damga, sizeof damga, "%Y%m%d-%H%M%S", &tm);
+    return damga;
 }
 
 }  // namespace
@@ -372,6 +549,7 @@ std::optional<Depo::TabloOkuma> Depo::sessizce_oku() const {
         std::string icerik = dosyayi_oku(DOSYA_ADI, okuma_siniri);
         if (tablo_programi_bicimi(icerik)) return std::nullopt;  // a question for the user
         t.tablo = kayit_tablosu(std::move(icerik));
+        if (!t.tablo.butun()) return std::nullopt;  // perhaps a question too
     } catch (const std::runtime_error&) {
         return std::nullopt;
     }
@@ -380,6 +558,7 @@ std::optional<Depo::TabloOkuma> Depo::sessizce_oku() const {
 
 Depo::TabloOkuma Depo::verileri_oku_degistiyse(TabloOkuma& onceki, bool imza_yeter,
                                                const std::function<void()>& hata_oncesi) {
+    yedek_uyarisini_goster();
     TabloOkuma t;
     struct stat st {};
     if (::stat(DOSYA_ADI.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return t;
@@ -399,6 +578,14 @@ Depo::TabloOkuma Depo::verileri_oku_degistiyse(TabloOkuma& onceki, bool imza_yet
         }
         std::string icerik = dosyayi_oku(DOSYA_ADI, okuma_siniri);
         if (std::optional<TabloBicimi> bicim = tablo_programi_bicimi(icerik)) {
+            if (!yazma_engeli_.empty()) {
+                // Shown as it reads; nothing may be written to turn it back.
+                std::string metin = baslik_satiri();
+                for (const Kayit& k : tablo_programindan_kayitlar(icerik, *bicim))
+                    csv_satir_ekle(metin, k);
+                t.tablo = kayit_tablosu(std::move(metin));
+                return t;
+            }
             if (!tablo_programindan_donustur(icerik, *bicim)) {
                 t.basarisiz = true;  // what it showed and logged is the read's failure
                 return t;
@@ -408,6 +595,19 @@ Depo::TabloOkuma Depo::verileri_oku_degistiyse(TabloOkuma& onceki, bool imza_yet
         }
         t.tablo = kayit_tablosu(std::move(icerik));
         t.imza = imza;
+        if (!t.tablo.butun() && yazma_engeli_.empty()) {
+            // Cut off inside a row. Only a file left alone is asked about:
+            // one being copied is still growing.
+            DosyaDurumu durum;
+            try {
+                if (kararli_ayni_mi(DOSYA_ADI, t.tablo.icerik(), kararlilik, std::nullopt, durum) &&
+                    yarim_dosyayi_sor(t.tablo, durum)) {
+                    t.tablo = kayit_tablosu(dosyayi_oku(DOSYA_ADI, okuma_siniri));
+                    t.imza = dosya_imzasi(DOSYA_ADI);
+                }
+            } catch (const DegisiyorHatasi&) {
+            }
+        }
     } catch (const std::runtime_error& e) {
         t = TabloOkuma();
         t.basarisiz = true;
@@ -416,12 +616,102 @@ Depo::TabloOkuma Depo::verileri_oku_degistiyse(TabloOkuma& onceki, bool imza_yet
         auto* d = dynamic_cast<const DosyaHatasi*>(&e);
         bool izin = d && (d->hata_kodu == EACCES || d->hata_kodu == EPERM);
         bildir("CSV Okuma Hatası", "CSV dosyası okunamadı!\n\nHata: ", e.what(),
-               izin ? "\n\nLütfen programın bulunduğu klasörde yazma/okuma izniniz olduğundan "
-                      "emin olun."
+               izin ? "\n\nLütfen " + DOSYA_ADI.string() +
+                          " dosyasını okuma izniniz olduğundan emin olun."
                     : "",
                OKUMA_ETIKETI);
     }
     return t;
+}
+
+bool Depo::yarim_dosyayi_sor(const CsvTablo& tablo, const DosyaDurumu& durum) {
+    if (yarim_soruldu_) return false;
+    yarim_soruldu_ = true;
+    const std::string ne = "son kaydın bir alanı açılan tırnağı kapanmadan bitiyor";
+    const std::string kopya_adi = std::string(DOSYA_ISMI) + ".yarim-" + damga_simdi();
+    const std::string soru =
+        "Kayıt dosyası yarım kalmış görünüyor (" + ne + "):\n" + kutu_yolu(DOSYA_ADI) +
+        "\n\nDosya eksik kopyalanmış ya da yazılırken kesilmiş olabilir. Liste, dosyanın "
+        "okunabildiği kadarını gösteriyor; son kayıt eksik olabilir.\n\nEvet: son kayıt "
+        "gösterildiği gibi kapatılır ve değişiklikler yeniden kaydedilebilir; dosyanın şimdiki "
+        "hali yanına \"" +
+        kopya_adi +
+        "\" adıyla kopyalanır.\nHayır: dosyaya bu çalışmada hiçbir değişiklik yazılmaz; "
+        "dosyayı bir yedekten geri yükleyebilirsiniz. Yedekler:\n" +
+        kutu_yolu(yedek.KLASOR) + "\nProgram bir sonraki açılışta yeniden sorar.";
+    if (!kutular_.soru("Kayıt Dosyası Yarım Kalmış", soru)) {
+        yazma_engeli_ = "Kayıt dosyası yarım kalmış görünüyor (" + ne + "):\n" +
+                        kutu_yolu(DOSYA_ADI) +
+                        "\n\nBu çalışmada dosyaya hiçbir değişiklik yazılmaz. Dosyayı bir "
+                        "yedekten geri yükleyin ya da programı yeniden başlatıp dosyanın "
+                        "olduğu gibi kapatılmasını seçin.";
+        hata_logla(OKUMA_ETIKETI, "kayıt dosyası yarım kalmış (" + ne +
+                                      "), değişiklikler bu çalışmada engellendi: '" +
+                                      DOSYA_ADI.string() + "'");
+        return false;
+    }
+    try {
+        Kilit kilit = kilitle();
+        DosyaDurumu simdi;
+        if (!kararli_ayni_mi(DOSYA_ADI, tablo.icerik(), kararlilik, durum, simdi)) {
+            degisiyor(OKUMA_ETIKETI);
+            return false;
+        }
+        struct stat st {};
+        unsigned izinler = ::stat(DOSYA_ADI.c_str(), &st) == 0 ? st.st_mode & 07777 : 0600;
+        std::error_code ec;
+        fs::path gercek = fs::weakly_canonical(DOSYA_ADI, ec);
+        if (ec) gercek = DOSYA_ADI;
+        guvenli_yaz(gercek.parent_path() / kopya_adi, tablo.icerik(), Yazma::olustur, izinler);
+        kaydi_yaz(std::string(tablo.icerik()) + "\"\r\n", Yazma::degistir, Degisiklik::toplu,
+                  simdi);
+        hata_logla(OKUMA_ETIKETI,
+                   "yarım kalmış kayıt dosyasının son kaydı kapatıldı, önceki hali: '" +
+                       (gercek.parent_path() / kopya_adi).string() + "'");
+        return true;
+    } catch (const DegisiyorHatasi&) {
+        degisiyor(OKUMA_ETIKETI);
+    } catch (const DosyaHatasi& e) {
+        yazma_hatasi(e.what());
+    }
+    return false;
+}
+
+std::optional<Depo::YazmaOkumasi> Depo::yazmak_icin_oku(std::string_view etiket, bool sessiz) {
+    for (int tur = 0; tur < 3; ++tur) {
+        struct stat st {};
+        if (::stat(DOSYA_ADI.c_str(), &st) != 0 && errno == ENOENT) return YazmaOkumasi{};
+        try {
+            DosyaDurumu durum;
+            std::string icerik =
+                kararli_oku(DOSYA_ADI, okuma_siniri, kararlilik, son_yazilan_, durum);
+            if (std::optional<TabloBicimi> bicim = tablo_programi_bicimi(icerik)) {
+                if (sessiz || !tablo_programindan_donustur(icerik, *bicim)) return std::nullopt;
+                continue;  // read again what it wrote
+            }
+            YazmaOkumasi o{kayit_tablosu(std::move(icerik)), durum};
+            if (o.tablo.butun()) return o;
+            if (sessiz || !yarim_dosyayi_sor(o.tablo, durum)) {
+                if (!sessiz && !yazma_engeli_.empty()) engelli(etiket);
+                return std::nullopt;
+            }
+        } catch (const DegisiyorHatasi&) {
+            if (!sessiz) degisiyor(etiket);
+            return std::nullopt;
+        } catch (const std::runtime_error& e) {
+            if (sessiz) return std::nullopt;
+            auto* d = dynamic_cast<const DosyaHatasi*>(&e);
+            bool izin = d && (d->hata_kodu == EACCES || d->hata_kodu == EPERM);
+            bildir("CSV Okuma Hatası", "CSV dosyası okunamadı!\n\nHata: ", e.what(),
+                   izin ? "\n\nLütfen " + DOSYA_ADI.string() +
+                              " dosyasını okuma izniniz olduğundan emin olun."
+                        : "",
+                   OKUMA_ETIKETI);
+            return std::nullopt;
+        }
+    }
+    degisiyor(etiket);
+    return std::nullopt;
 }
 
 bool Depo::tablo_programindan_donustur(const std::string& icerik, const TabloBicimi& bicim) {
@@ -436,16 +726,12 @@ bool Depo::tablo_programindan_donustur(const std::string& icerik, const TabloBic
     }
     std::vector<Kayit> kayitlar = tablo_programindan_kayitlar(icerik, bicim);
     Kilit kilit = kilitle();
-    if (dosyayi_oku(DOSYA_ADI, okuma_siniri) != icerik)
+    DosyaDurumu durum;
+    if (!kararli_ayni_mi(DOSYA_ADI, icerik, kararlilik, son_yazilan_, durum))
         throw CsvHatasi("kayıt dosyası dönüştürülürken başka bir program tarafından değiştirildi");
     struct stat st {};
     unsigned izinler = ::stat(DOSYA_ADI.c_str(), &st) == 0 ? st.st_mode & 07777 : 0600;
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char damga[32];
-    std::strftime(damga, sizeof damga, "%Y%m%d-%H%M%S", &tm);
-    const fs::path yedek = KULLANICI_BELGE / (std::string(DOSYA_ISMI) + ".yedek-" + damga);
+    const fs::path yedek = KULLANICI_BELGE / (std::string(DOSYA_ISMI) + ".yedek-" + damga_simdi());
     try {
         // Never over an earlier copy.
         guvenli_yaz(yedek, icerik, Yazma::olustur, izinler);
@@ -453,22 +739,40 @@ bool Depo::tablo_programindan_donustur(const std::string& icerik, const TabloBic
         yazma_hatasi(e.what());
         return false;
     }
-    return tum_verileri_yaz(kayitlar, Degisiklik::toplu);
+    std::string content = baslik_satiri();
+    for (const auto& k : kayitlar) csv_satir_ekle(content, k);
+    try {
+        kaydi_yaz(content, Yazma::degistir, Degisiklik::toplu, durum);
+        return true;
+    } catch (const DegisiyorHatasi&) {
+        degisiyor(YAZMA_ETIKETI);
+    } catch (const DosyaHatasi& e) {
+        yazma_hatasi(e.what());
+    }
+    return false;
+}
+
+std::string Depo::yazma_tavsiyesi() const {
+    return "\n\nLütfen " + KULLANICI_BELGE.string() +
+           " klasörüne ve içindeki kayıt dosyasına yazma izniniz olduğundan emin olun.";
 }
 
 void Depo::ekleme_hatasi(std::string_view e) {
-    bildir("Kayıt Ekleme Hatası", "Yeni kayıt eklenirken bir hata oluştu: ", e,
-           "\n\nLütfen programın bulunduğu klasörde yazma izniniz olduğundan emin olun.",
+    bildir("Kayıt Ekleme Hatası", "Yeni kayıt eklenirken bir hata oluştu: ", e, yazma_tavsiyesi(),
            EKLEME_ETIKETI);
 }
 
 bool Depo::tum_verileri_yaz(const std::vector<Kayit>& kayitlar, Degisiklik d) {
+    if (engelli(YAZMA_ETIKETI)) return false;
     std::string content = baslik_satiri();
     for (const auto& k : kayitlar) csv_satir_ekle(content, k);
     try {
         Kilit kilit = kilitle();
-        kaydi_yaz(content, Yazma::degistir, d);
+        kaydi_yaz(content, Yazma::degistir, d, sakin_durum());
         return true;
+    } catch (const DegisiyorHatasi&) {
+        degisiyor(YAZMA_ETIKETI);
+        return false;
     } catch (const DosyaHatasi& e) {
         yazma_hatasi(e.what());
         return false;
@@ -476,12 +780,12 @@ bool Depo::tum_verileri_yaz(const std::vector<Kayit>& kayitlar, Degisiklik d) {
 }
 
 void Depo::yazma_hatasi(std::string_view e) {
-    bildir("Yazma Hatası", "Veri dosyasına yazarken bir hata oluştu: ", e,
-           "\n\nLütfen programın bulunduğu klasörde yazma izniniz olduğundan emin olun.",
+    bildir("Yazma Hatası", "Veri dosyasına yazarken bir hata oluştu: ", e, yazma_tavsiyesi(),
            YAZMA_ETIKETI);
 }
 
 bool Depo::oku_degistir_yaz(const std::function<bool(std::vector<Kayit>&)>& degistir) {
+    if (engelli(YAZMA_ETIKETI)) return false;
     std::optional<Kilit> kilit;
     try {
         kilit.emplace(kilitle());
@@ -489,14 +793,26 @@ bool Depo::oku_degistir_yaz(const std::function<bool(std::vector<Kayit>&)>& degi
         yazma_hatasi(e.what());
         return false;
     }
-    Okuma okuma = verileri_oku();
     // A failed read looks like an empty register: writing it back would
     // wipe the file. The read has already told the user.
-    if (okuma.basarisiz) return false;
-    const std::size_t once = okuma.kayitlar.size();
-    if (!degistir(okuma.kayitlar)) return false;
-    const std::size_t sonra = okuma.kayitlar.size();
-    return tum_verileri_yaz(okuma.kayitlar, once > sonra + 1 ? Degisiklik::toplu : Degisiklik::tek);
+    std::optional<YazmaOkumasi> okuma = yazmak_icin_oku(YAZMA_ETIKETI, false);
+    if (!okuma) return false;
+    std::vector<Kayit> kayitlar = okuma->tablo.kayitlar();
+    const std::size_t once = kayitlar.size();
+    if (!degistir(kayitlar)) return false;
+    const std::size_t sonra = kayitlar.size();
+    std::string content = baslik_satiri();
+    for (const auto& k : kayitlar) csv_satir_ekle(content, k);
+    try {
+        kaydi_yaz(content, Yazma::degistir, once > sonra + 1 ? Degisiklik::toplu : Degisiklik::tek,
+                  okuma->durum);
+        return true;
+    } catch (const DegisiyorHatasi&) {
+        degisiyor(YAZMA_ETIKETI);
+    } catch (const DosyaHatasi& e) {
+        yazma_hatasi(e.what());
+    }
+    return false;
 }
 
 bool Depo::kendi_biciminde(TabloOkuma& okuma) const {
@@ -507,16 +823,28 @@ bool Depo::kendi_biciminde(TabloOkuma& okuma) const {
 
 Depo::Yazim Depo::yerine_yaz(std::string_view eski, std::string_view yeni, bool ekleme,
                              Degisiklik d) {
+    if (engelli(ekleme ? EKLEME_ETIKETI : YAZMA_ETIKETI)) return Yazim::hata;
+    // A text cut off inside a row is never built upon; the whole read then
+    // says what is wrong.
+    if (!eski.empty() && eski.back() != '\n' && eski.back() != '\r') return Yazim::degismis;
     std::optional<Kilit> kilit;
+    DosyaDurumu durum;
     try {
         kilit.emplace(kilitle());
-        if (!dosya_ayni_mi(DOSYA_ADI, eski)) return Yazim::degismis;
+        if (!kararli_ayni_mi(DOSYA_ADI, eski, kararlilik, son_yazilan_, durum))
+            return Yazim::degismis;
+    } catch (const DegisiyorHatasi&) {
+        degisiyor(ekleme ? EKLEME_ETIKETI : YAZMA_ETIKETI);
+        return Yazim::hata;
     } catch (const std::runtime_error&) {
         return Yazim::degismis;  // the caller's whole read shows what is wrong
     }
     try {
-        kaydi_yaz(yeni, Yazma::degistir, d);
+        kaydi_yaz(yeni, Yazma::degistir, d, durum);
         return Yazim::yazildi;
+    } catch (const DegisiyorHatasi&) {
+        degisiyor(ekleme ? EKLEME_ETIKETI : YAZMA_ETIKETI);
+        return Yazim::hata;
     } catch (const DosyaHatasi& e) {
         ekleme ? ekleme_hatasi(e.what()) : yazma_hatasi(e.what());
         return Yazim::hata;
@@ -531,17 +859,29 @@ Kayit Depo::yeni_kayit(Kayit kayit) {
 }
 
 bool Depo::kayit_ekle_veritabani(Kayit kayit) {
+    if (engelli(EKLEME_ETIKETI)) return false;
     kayit = yeni_kayit(std::move(kayit));
     try {
         // A register that does not read has shown its box: nothing is added.
         return ekle(csv_satiri(kayit), Degisiklik::tek);
+    } catch (const DegisiyorHatasi&) {
+        degisiyor(EKLEME_ETIKETI);
+        return false;
     } catch (const std::runtime_error& e) {
         ekleme_hatasi(e.what());
         return false;
     }
 }
 
-bool Depo::satirlari_ekle(std::string_view satirlar) { return ekle(satirlar, Degisiklik::toplu); }
+bool Depo::satirlari_ekle(std::string_view satirlar) {
+    if (engelli(EKLEME_ETIKETI)) return false;
+    try {
+        return ekle(satirlar, Degisiklik::toplu);
+    } catch (const DegisiyorHatasi&) {
+        degisiyor(EKLEME_ETIKETI);
+        return false;
+    }
+}
 
 namespace {
 
@@ -564,25 +904,26 @@ std::string eklenmis(std::string_view eski, std::string_view satirlar) {
 bool Depo::ekle(std::string_view satirlar, Degisiklik d) {
     Kilit kilit = kilitle();
     dosyayi_olustur();
-    TabloOkuma t = verileri_oku_tablo();
-    if (t.basarisiz) return false;
-    kaydi_yaz(eklenmis(t.tablo.icerik(), satirlar), Yazma::degistir, d);
+    std::optional<YazmaOkumasi> o = yazmak_icin_oku(EKLEME_ETIKETI, false);
+    if (!o) return false;
+    kaydi_yaz(eklenmis(o->tablo.icerik(), satirlar), Yazma::degistir, d, o->durum);
     return true;
 }
 
 std::optional<Depo::TabloOkuma> Depo::satirlari_sessizce_ekle(std::string_view satirlar) {
+    if (!yazma_engeli_.empty()) return std::nullopt;
     Kilit kilit = kilitle();
+    std::optional<YazmaOkumasi> o = yazmak_icin_oku(EKLEME_ETIKETI, true);
+    if (!o || !o->durum) return std::nullopt;
     TabloOkuma t;
     try {
-        std::string eski = dosyayi_oku(DOSYA_ADI, okuma_siniri);
-        if (tablo_programi_bicimi(eski)) return std::nullopt;  // a question for the user
         // What follows the register's text cannot mend it: the new text
         // reads only where the old one does.
-        t.tablo = kayit_tablosu(eklenmis(eski, satirlar));
+        t.tablo = kayit_tablosu(eklenmis(o->tablo.icerik(), satirlar));
     } catch (const std::runtime_error&) {
         return std::nullopt;
     }
-    kaydi_yaz(t.tablo.icerik(), Yazma::degistir, Degisiklik::toplu);
+    kaydi_yaz(t.tablo.icerik(), Yazma::degistir, Degisiklik::toplu, o->durum);
     t.imza = dosya_imzasi(DOSYA_ADI);  // still locked: nothing came in between
     return t;
 }
@@ -604,6 +945,75 @@ void Depo::yarim_kalanlari_temizle() {
             fs::remove(it->path(), ec);
     }
     yedek.yarim_kalanlari_temizle();
+
+    // Parted from its backups, a register with a second name has a hard link
+    // elsewhere: another window could open it there, past this lock, and the
+    // first save would split the two. So nothing is written to it.
+    struct stat st {};
+    if (yazma_engeli_.empty() && ::stat(DOSYA_ADI.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        st.st_nlink > 1) {
+        yazma_engeli_ =
+            "Kayıt dosyasının başka bir yerde ikinci bir adı var (sabit bağlantı, " +
+            std::to_string(st.st_nlink) + " ad):\n" + kutu_yolu(DOSYA_ADI) +
+            "\n\nBöyle bir dosya iki pencerede birden açılabilir ve ilk kayıt onu ikiye ayırır; "
+            "bu yüzden değişiklikler kaydedilmez. Lütfen öbür adı silin (başka bir klasörden "
+            "ulaşmak için sembolik bağlantı kullanın), sonra programı yeniden başlatın.";
+        kutular_.uyari("Kayıt Dosyası Bağlantısı", yazma_engeli_);
+        hata_logla(YAZMA_ETIKETI, "kayıt dosyasının " + std::to_string(st.st_nlink) +
+                                      " adı var (sabit bağlantı), değişiklikler engellendi: '" +
+                                      DOSYA_ADI.string() + "'");
+    }
+}
+
+std::size_t Depo::yedek_klasordeki_kayitlari_oner(const fs::path& yedek_klasor) {
+    std::error_code ec;
+    const fs::path diger = yedek_klasor / DOSYA_ISMI;
+    if (!yazma_engeli_.empty() || !fs::is_regular_file(diger, ec) ||
+        fs::equivalent(yedek_klasor, KULLANICI_BELGE, ec))
+        return 0;
+    // Another window may be working on it right now.
+    Depo oteki(yedek_klasor, kutular_);
+    if (oteki.calisma_kilidini_al() != KilitDurumu::alindi) return 0;
+    CsvTablo tablo;
+    try {
+        DosyaDurumu durum;
+        tablo = kayit_tablosu(kararli_oku(diger, okuma_siniri, kararlilik, std::nullopt, durum));
+    } catch (const std::runtime_error& e) {
+        bildir("CSV Okuma Hatası", "Yedek klasördeki kayıt dosyası okunamadı!\n\nHata: ", e.what(),
+               "", OKUMA_ETIKETI);
+        return 0;
+    }
+    const std::size_t n = tablo.satir_sayisi();
+    if (n == 0) return 0;
+    const std::string yeni_ad = std::string(DOSYA_ISMI) + ".eklendi-" + damga_simdi();
+    if (!kutular_.soru(
+            "Yedek Klasördeki Kayıtlar",
+            "Kayıtların Documents klasörü dışında tutulduğu bir çalışmadan kalan kayıt "
+            "dosyasında " +
+                std::to_string(n) + " kayıt var:\n" + kutu_yolu(diger) +
+                "\n\nBu kayıtlar şimdiki kayıt dosyasına eklensin mi?\n" + kutu_yolu(DOSYA_ADI) +
+                "\n\nEvet: kayıtlar oldukları gibi, kimlikleriyle eklenir; önce kayıt dosyasının "
+                "yedeği alınır, yedek klasördeki dosyanın adı \"" +
+                yeni_ad +
+                "\" olur.\nHayır: iki dosya da olduğu gibi kalır; program bir sonraki açılışta "
+                "yeniden sorar."))
+        return 0;
+    std::string satirlar;
+    for (std::size_t r = 0; r < n; ++r) csv_satir_ekle(satirlar, tablo.kayit(r));
+    try {
+        if (!satirlari_ekle(satirlar)) return 0;
+    } catch (const DosyaHatasi& e) {
+        yazma_hatasi(e.what());
+        return 0;
+    }
+    if (::rename(diger.c_str(), (yedek_klasor / yeni_ad).c_str()) != 0)
+        bildir("Yazma Hatası",
+               "Kayıtlar eklendi, ama yedek klasördeki dosyanın adı değiştirilemedi: ",
+               sistem_mesaji(errno, diger),
+               "\n\nProgram bir sonraki açılışta aynı kayıtları yeniden önerir; o zaman "
+               "\"Hayır\" deyin ve bu dosyayı kendiniz taşıyın.",
+               YAZMA_ETIKETI);
+    return n;
 }
 
 }  // namespace store

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "store/csv.h"
@@ -40,6 +41,8 @@ class Kutular {
     // A yes/no question; true for yes. Where nothing can ask, the answer is
     // no, and no answer writes anything.
     virtual bool soru(std::string_view /*baslik*/, std::string_view /*metin*/) { return false; }
+    // A warning: nothing was lost, but the user must know.
+    virtual void uyari(std::string_view baslik, std::string_view metin) { hata(baslik, metin); }
 };
 
 // The data folder and, when it is not the one under Documents, the warning
@@ -49,15 +52,19 @@ struct VeriKlasoru {
     std::string uyari;  // empty when the folder is home/Documents/KUVRA Rudodedi
 };
 
-// home/Documents/KUVRA Rudodedi when it is a folder that may be written or
-// can be made; else the user's data folder (xdg_data_home when it is an
-// absolute path, else home/.local/share) with "rudodedi" in it. When neither
-// can be written, the one under Documents all the same: every write then
-// fails with its box, and the warning says that nothing can be saved.
+// home/Documents/KUVRA Rudodedi when it is a folder (even one that may not
+// be written: the register is shown there and the store refuses changes) or
+// can be made; else the fall-back folder. When that cannot be made either,
+// the one under Documents all the same: every write then fails with its
+// box, and the warning says that nothing can be saved.
 VeriKlasoru veri_klasoru_belirle(const std::filesystem::path& ev,
                                  const char* xdg_data_home = nullptr);
+// The fall-back folder: the user's data folder (xdg_data_home when it is an
+// absolute path, else home/.local/share) with "rudodedi" in it.
+std::filesystem::path yedek_veri_klasoru(const std::filesystem::path& ev,
+                                         const char* xdg_data_home = nullptr);
 
-// The name of the lock file beside the register.
+// The name of the lock file beside a register of the usual name.
 inline constexpr std::string_view KILIT_ISMI = ".rudodedi_kayitlari.csv.kilit";
 
 // The header row, as written.
@@ -128,19 +135,47 @@ class Depo {
     std::size_t okuma_siniri;
     // How long an operation waits for another program's hold on the lock.
     int kilit_bekleme_ms = 3000;
+    // How long the register must have been left alone before a change is
+    // made from what it holds.
+    Kararlilik kararlilik;
+    // Whether this user may make files in a folder; overridable for tests,
+    // which run as root.
+    std::function<bool(const std::filesystem::path&)> yazilabilir;
 
-    // The lock file beside the register (flock, exclusive; the kernel drops
-    // it when the process ends). The program holds it for its whole run, so
-    // that one register is open in one window only; every operation that
-    // writes takes it around its read and its rename, so that another
-    // process that honours it never writes in between. Within one Depo a
-    // hold nests.
-    enum class KilitDurumu { alindi, baskasinda, alinamadi };
-    // Takes the lock for the rest of the run without waiting. alinamadi: the
-    // lock file could not be opened (the folder is missing or may not be
-    // written); the operations then meet the same failure in their boxes.
+    // The lock file beside the register file itself, every symbolic link on
+    // the way resolved, so that every path to one file meets one lock (flock,
+    // exclusive; the kernel drops it when the process ends). The program
+    // holds it for its whole run, so that one register is open in one window
+    // only; every operation that writes takes it around its read and its
+    // rename, so that another process that honours it never writes in
+    // between. Within one Depo a hold nests. The lock file is never opened
+    // through a symbolic link at its name.
+    enum class KilitDurumu {
+        alindi,
+        baskasinda,
+        // The lock file cannot be opened or locked (a folder or a link at its
+        // name, another user's file): kilit_hatasi says why and what to do.
+        // The program must not run.
+        alinamadi,
+        // The folder cannot hold files (it may not be written, or is
+        // missing): the register is shown and every change is refused.
+        salt_okunur,
+    };
+    // Takes the lock for the rest of the run without waiting.
     KilitDurumu calisma_kilidini_al();
-    const std::filesystem::path KILIT_ADI;
+    std::filesystem::path kilit_adi() const;
+    const std::string& kilit_hatasi() const { return kilit_hatasi_; }
+    // Why no change may be written in this run (the text of the box that
+    // refuses it), or the empty text.
+    const std::string& yazma_engeli() const { return yazma_engeli_; }
+
+    // At start-up, with the register under Documents at work: a register in
+    // the fall-back folder that holds records is offered back. On yes its
+    // records are appended as they are, after a backup, and the file is
+    // renamed to "{DOSYA_ISMI}.eklendi-YYYYMMDD-HHMMSS"; on no both stay and
+    // the question comes again at the next start. The number of records
+    // added.
+    std::size_t yedek_klasordeki_kayitlari_oner(const std::filesystem::path& yedek_klasor);
 
     class Kilit {
       public:
@@ -233,7 +268,10 @@ class Depo {
     // and satirlari_ekle then shows why. Throws DosyaHatasi.
     std::optional<TabloOkuma> satirlari_sessizce_ekle(std::string_view csv_satirlari);
 
-    // Removes temporary files that an interrupted write left beside the file.
+    // Removes temporary files that an interrupted write left beside the
+    // file. A register that then still has another name (a hard link) has
+    // its changes refused, with a warning: another window could open it
+    // under that name.
     void yarim_kalanlari_temizle();
 
     ~Depo();
@@ -241,16 +279,40 @@ class Depo {
     Depo& operator=(const Depo&) = delete;
 
   private:
+    // The register read for a change: stable and whole, with the status it
+    // was read at; nothing when it is not to be changed now (the box has
+    // been shown unless sessiz).
+    struct YazmaOkumasi {
+        CsvTablo tablo;
+        std::optional<DosyaDurumu> durum;  // nothing: the register is missing
+    };
+    std::optional<YazmaOkumasi> yazmak_icin_oku(std::string_view etiket, bool sessiz);
+    // A register cut off inside a row: asks whether to close its last row
+    // as it reads, keeping the file as it is beside it. True when it was
+    // closed; otherwise every change is refused for the run.
+    bool yarim_dosyayi_sor(const CsvTablo& tablo, const DosyaDurumu& durum);
+    // Refused changes: shows the box and logs it under etiket; true then.
+    bool engelli(std::string_view etiket);
+    void degisiyor(std::string_view etiket);
+    std::string yedek_uyarisi_;
+    void yedek_uyarisini_goster();
     // Shows the box {baslik} with "{giris}{e}{tavsiye}" and logs e under etiket.
     void bildir(std::string_view baslik, std::string_view giris, std::string_view e,
                 std::string_view tavsiye, std::string_view etiket);
     // Every change of the register goes through here, past the backups.
-    void kaydi_yaz(std::string_view icerik, Yazma kip, Degisiklik d);
+    // beklenen: the status the change was made from; the register must still
+    // have it right before the rename (and before the backup's link, which
+    // changes it), or DegisiyorHatasi is thrown and nothing is written.
+    void kaydi_yaz(std::string_view icerik, Yazma kip, Degisiklik d,
+                   const std::optional<DosyaDurumu>& beklenen);
+    // The register left alone long enough to be replaced; its status.
+    std::optional<DosyaDurumu> sakin_durum();
     Kilit kilitle(int bekleme_ms);
     // The appends: rows in the CSV form after the register's content, once
     // it reads cleanly (see satirlari_ekle).
     bool ekle(std::string_view satirlar, Degisiklik d);
     void yazma_hatasi(std::string_view e);
+    std::string yazma_tavsiyesi() const;
     // Asks whether a register a spreadsheet program saved is to be turned
     // back into the register's form; on yes keeps the file as it is beside
     // it and rewrites it. True when the register has been rewritten.
@@ -259,6 +321,11 @@ class Depo {
     void kilidi_birak();
 
     Kutular& kutular_;
+    std::string kilit_hatasi_, yazma_engeli_;
+    bool yarim_soruldu_ = false;
+    // The register's status right after this store's last write.
+    std::optional<DosyaDurumu> son_yazilan_;
+    std::thread::id pencere_ipligi_;
     int kilit_fd_ = -1;
     int kilit_derinligi_ = 0;  // holds of the lock by this Depo; the run's counts as one
 };

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace store {
@@ -67,10 +69,6 @@ fs::path real_target(const fs::path& p) {
 
 }  // namespace
 
-std::string sistem_mesaji(int err, const fs::path& yol) {
-    return std::string(std::strerror(err)) + ": '" + yol.string() + "'";
-}
-
 std::string gecici_onek(const fs::path& hedef) {
     return "." + hedef.filename().string() + ".yaziliyor-";
 }
@@ -113,18 +111,20 @@ void normal_dosya_olmali(const fs::path& yol) {
     open_regular(yol, st);
 }
 
-std::string dosyayi_oku(const fs::path& yol, std::size_t sinir) {
-    struct stat st {};
-    Fd fd = open_regular(yol, st);
-    if (static_cast<std::uintmax_t>(st.st_size) > sinir)
-        throw DosyaHatasi(buyuk_dosya_mesaji(yol, static_cast<std::uintmax_t>(st.st_size), sinir),
-                          EFBIG);
-    // Read straight into the buffer; the file may still grow or shrink meanwhile.
-    std::string out(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0) + 1, '\0');
+namespace {
+
+DosyaDurumu durum_of(const struct stat& st) {
+    auto ns = [](const timespec& t) { return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    return {st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
+}
+
+// Reads straight into the buffer; the file may still grow or shrink meanwhile.
+std::string read_fd(int fd, const fs::path& yol, std::size_t boyut) {
+    std::string out(boyut + 1, '\0');
     std::size_t len = 0;
     for (;;) {
         if (len == out.size()) out.resize(out.size() * 2 + 65536);
-        ssize_t r = ::read(fd.get(), out.data() + len, out.size() - len);
+        ssize_t r = ::read(fd, out.data() + len, out.size() - len);
         if (r < 0) {
             if (errno == EINTR) continue;
             fail(errno, yol);
@@ -136,14 +136,12 @@ std::string dosyayi_oku(const fs::path& yol, std::size_t sinir) {
     return out;
 }
 
-bool dosya_ayni_mi(const fs::path& yol, std::string_view beklenen) {
-    struct stat st {};
-    Fd fd = open_regular(yol, st);
+bool same_fd(int fd, const struct stat& st, const fs::path& yol, std::string_view beklenen) {
     if (static_cast<std::uintmax_t>(st.st_size) != beklenen.size()) return false;
     std::vector<char> buf(1 << 20);
     std::size_t len = 0;
     for (;;) {
-        ssize_t r = ::read(fd.get(), buf.data(), buf.size());
+        ssize_t r = ::read(fd, buf.data(), buf.size());
         if (r < 0) {
             if (errno == EINTR) continue;
             fail(errno, yol);
@@ -154,6 +152,179 @@ bool dosya_ayni_mi(const fs::path& yol, std::string_view beklenen) {
             return false;
         len += n;
     }
+}
+
+}  // namespace
+
+std::string dosyayi_oku(const fs::path& yol, std::size_t sinir) {
+    struct stat st {};
+    Fd fd = open_regular(yol, st);
+    if (static_cast<std::uintmax_t>(st.st_size) > sinir)
+        throw DosyaHatasi(buyuk_dosya_mesaji(yol, static_cast<std::uintmax_t>(st.st_size), sinir),
+                          EFBIG);
+    return read_fd(fd.get(), yol, static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0));
+}
+
+bool dosya_ayni_mi(const fs::path& yol, std::string_view beklenen) {
+    struct stat st {};
+    Fd fd = open_regular(yol, st);
+    return same_fd(fd.get(), st, yol, beklenen);
+}
+
+std::string hata_nedeni(int err) {
+    switch (err) {
+        case EACCES:
+        case EPERM:
+            return "Yazma izni yok";
+        case EROFS:
+            return "Disk salt okunur";
+        case ENOENT:
+            return "Böyle bir dosya ya da klasör yok";
+        case ENOTDIR:
+            return "Yolun bir parçası klasör değil";
+        case EISDIR:
+            return "Bu adda bir klasör var";
+        case EEXIST:
+            return "Bu adda bir dosya zaten var";
+        case ELOOP:
+            return "Bu adda bir sembolik bağlantı var";
+        case ENOSPC:
+            return "Diskte yer kalmadı";
+        case EDQUOT:
+            return "Disk kotası doldu";
+        case EFBIG:
+            return "Dosya çok büyük";
+        case ENAMETOOLONG:
+            return "Dosya yolu çok uzun";
+        case EMFILE:
+        case ENFILE:
+            return "Açık dosya sınırına ulaşıldı";
+        case EBUSY:
+        case ETXTBSY:
+            return "Dosya başka bir program tarafından kullanılıyor";
+        case EWOULDBLOCK:
+            return "Dosya başka bir program tarafından kilitlenmiş";
+        case EIO:
+            return "Diske okuma/yazma hatası";
+        case EXDEV:
+            return "Dosyalar ayrı disklerde";
+        case EMLINK:
+            return "Dosyanın bağlantı sınırına ulaşıldı";
+        case ENOLCK:
+            return "Dosya kilitlenemiyor";
+        case ENOMEM:
+            return "Bellek yetmedi";
+        case EINVAL:
+            return "Geçersiz işlem";
+        default:
+            return "Sistem hatası " + std::to_string(err);
+    }
+}
+
+std::string kutu_yolu(const fs::path& yol, std::size_t satir) {
+    const std::string s = yol.string();
+    std::string out;
+    std::size_t uzunluk = 0;  // characters on the current line
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t son = s.find('/', i + 1);
+        son = son == std::string::npos ? s.size() : son;
+        const std::string_view parca(s.data() + i, son - i);  // "/name"
+        std::size_t n = 0;
+        for (unsigned char c : parca) n += (c & 0xC0) != 0x80;
+        if (uzunluk > 0 && uzunluk + n > satir) {
+            out += '\n';
+            uzunluk = 0;
+        }
+        out += parca;
+        uzunluk += n;
+        i = son;
+    }
+    return out;
+}
+
+std::string sistem_mesaji(int err, const fs::path& yol) {
+    return hata_nedeni(err) + ": '" + yol.string() + "'";
+}
+
+std::optional<DosyaDurumu> dosya_durumu(const fs::path& yol) {
+    struct stat st {};
+    if (::stat(yol.c_str(), &st) != 0) return std::nullopt;
+    return durum_of(st);
+}
+
+namespace {
+
+std::int64_t now_ns() {
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// Runs use(fd) on the file once it has been left alone for k.sessiz_ms, and
+// again until its status stayed the same across the use; throws
+// DegisiyorHatasi when it never does within k.bekleme_ms.
+template <class F>
+void kararli(const fs::path& yol, const Kararlilik& k, const std::optional<DosyaDurumu>& bilinen,
+             DosyaDurumu& durum, F use) {
+    using clock = std::chrono::steady_clock;
+    const auto son = clock::now() + std::chrono::milliseconds(k.bekleme_ms);
+    const std::int64_t sessiz = std::int64_t(k.sessiz_ms) * 1000000;
+    for (;;) {
+        struct stat st {};
+        Fd fd = open_regular(yol, st);
+        DosyaDurumu once = durum_of(st);
+        bool sakin = bilinen && *bilinen == once;
+        if (!sakin) {
+            // The file's times tell how long it has been left alone, unless
+            // they lie ahead of our clock: then it is watched for that long.
+            const std::int64_t yas = now_ns() - std::max(once.degisme_ns, once.durum_ns);
+            if (yas >= sessiz) {
+                sakin = true;
+            } else {
+                const std::int64_t uyku = yas < 0 ? sessiz : sessiz - yas;
+                std::this_thread::sleep_for(std::chrono::nanoseconds(uyku));
+                struct stat st2 {};
+                sakin = ::fstat(fd.get(), &st2) == 0 && durum_of(st2) == once;
+            }
+        }
+        if (sakin) {
+            use(fd.get(), st);
+            struct stat sonra {
+            }, yolda{};
+            // Unchanged through the use, and still the file at the path.
+            if (::fstat(fd.get(), &sonra) == 0 && durum_of(sonra) == once &&
+                ::stat(yol.c_str(), &yolda) == 0 && durum_of(yolda) == once) {
+                durum = once;
+                return;
+            }
+        }
+        if (clock::now() >= son)
+            throw DegisiyorHatasi(
+                "Dosya başka bir program tarafından yazılıyor: '" + yol.string() + "'", EBUSY);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+}  // namespace
+
+std::string kararli_oku(const fs::path& yol, std::size_t sinir, const Kararlilik& k,
+                        const std::optional<DosyaDurumu>& bilinen, DosyaDurumu& durum) {
+    std::string out;
+    kararli(yol, k, bilinen, durum, [&](int fd, const struct stat& st) {
+        if (static_cast<std::uintmax_t>(st.st_size) > sinir)
+            throw DosyaHatasi(
+                buyuk_dosya_mesaji(yol, static_cast<std::uintmax_t>(st.st_size), sinir), EFBIG);
+        out = read_fd(fd, yol, static_cast<std::size_t>(st.st_size));
+    });
+    return out;
+}
+
+bool kararli_ayni_mi(const fs::path& yol, std::string_view beklenen, const Kararlilik& k,
+                     const std::optional<DosyaDurumu>& bilinen, DosyaDurumu& durum) {
+    bool ayni = false;
+    kararli(yol, k, bilinen, durum,
+            [&](int fd, const struct stat& st) { ayni = same_fd(fd, st, yol, beklenen); });
+    return ayni;
 }
 
 void guvenli_yaz(const fs::path& hedef_yolu, std::string_view icerik, Yazma kip,
@@ -184,7 +355,9 @@ void guvenli_yaz(const fs::path& hedef_yolu, std::string_view icerik, Yazma kip,
 
     std::string tmpl = (hedef.parent_path() / (gecici_onek(hedef) + "XXXXXX")).string();
     Fd fd(::mkostemp(tmpl.data(), O_CLOEXEC));
-    if (fd.get() < 0) fail(errno, hedef);
+    // Nothing can be made in the folder: the folder is what to mend.
+    if (fd.get() < 0)
+        fail(errno, hedef.parent_path().empty() ? fs::path(".") : hedef.parent_path());
     const fs::path tmp = tmpl;
     try {
         if (::fchmod(fd.get(), mode) != 0) fail(errno, tmp);

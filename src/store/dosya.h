@@ -2,6 +2,7 @@
 // File operations that never leave a half-written register behind.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -59,7 +60,53 @@ void guvenli_yaz(const std::filesystem::path& hedef, std::string_view icerik, Ya
 // Prefix of the temporary files beside a target.
 std::string gecici_onek(const std::filesystem::path& hedef);
 
-// The system's message for errno err, with the path: "Permission denied: '/x'".
+// The failure's text for errno err, in Turkish, with the path:
+// "Yazma izni yok: '/x'". Never the system's own (English) text.
 std::string sistem_mesaji(int err, const std::filesystem::path& yol);
+// The reason alone: "Yazma izni yok".
+std::string hata_nedeni(int err);
+
+// A path as a box shows it on lines of its own: broken, where it is longer
+// than satir characters, only after a folder separator, never inside a name.
+std::string kutu_yolu(const std::filesystem::path& yol, std::size_t satir = 60);
+
+// What a file's status says of its content: two looks that give the same
+// have seen one version, unless it was written within one tick of the
+// file system's clock (see kararli_oku).
+struct DosyaDurumu {
+    std::uint64_t aygit = 0, inode = 0;
+    std::int64_t boyut = 0, degisme_ns = 0, durum_ns = 0;
+    bool operator==(const DosyaDurumu&) const = default;
+};
+// The status of the file at yol (a symbolic link followed); nothing when
+// nothing is there or it cannot be taken.
+std::optional<DosyaDurumu> dosya_durumu(const std::filesystem::path& yol);
+
+// Another program is writing the file: it did not stay unchanged long
+// enough to be read whole.
+class DegisiyorHatasi : public DosyaHatasi {
+  public:
+    using DosyaHatasi::DosyaHatasi;
+};
+
+// How long a file must have been left alone before a read is trusted, and
+// how long a read waits for that.
+struct Kararlilik {
+    int sessiz_ms = 100;
+    int bekleme_ms = 1500;
+};
+
+// The whole content of the regular file at yol, read only once its size,
+// modification time and change time have been unchanged for at least
+// k.sessiz_ms and stayed so across the read. When its status equals
+// bilinen (the program's own last write, seen since), the wait is skipped.
+// Throws DegisiyorHatasi when the file does not settle within k.bekleme_ms,
+// else as dosyayi_oku. durum receives the status the content belongs to.
+std::string kararli_oku(const std::filesystem::path& yol, std::size_t sinir, const Kararlilik& k,
+                        const std::optional<DosyaDurumu>& bilinen, DosyaDurumu& durum);
+// The same wait, comparing the content with beklenen instead of holding it.
+bool kararli_ayni_mi(const std::filesystem::path& yol, std::string_view beklenen,
+                     const Kararlilik& k, const std::optional<DosyaDurumu>& bilinen,
+                     DosyaDurumu& durum);
 
 }  // namespace store

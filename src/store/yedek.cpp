@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <tuple>
 #include <utility>
 
 #include "store/depo.h"
@@ -54,6 +55,44 @@ void sync_folder(const fs::path& p) {
     ::close(fd);
 }
 
+// The first bytes of a file, at most n; empty when it cannot be read.
+std::string head(const fs::path& p, std::size_t n) {
+    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return "";
+    std::string out(n, '\0');
+    ssize_t r = ::read(fd, out.data(), n);
+    ::close(fd);
+    out.resize(r > 0 ? static_cast<std::size_t>(r) : 0);
+    return out;
+}
+
+// Is the entry at yol a backup of a register like eski: a regular file, not
+// empty, whose first line is the header row or eski's own first line? Anything
+// else (a folder, a link, a planted file) is not the day's backup.
+bool is_backup_of(const fs::path& yol, const fs::path& eski) {
+    struct stat st {};
+    if (::lstat(yol.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return false;
+    const std::string& baslik = baslik_satiri();
+    std::string h = head(yol, 4096);
+    if (h.compare(0, baslik.size(), baslik) == 0) return true;
+    std::string e = head(eski, 4096);
+    std::size_t end = e.find('\n');
+    return end != std::string::npos && h.compare(0, end + 1, e, 0, end + 1) == 0;
+}
+
+bool regular(const fs::directory_entry& e) {
+    std::error_code ec;
+    return e.symlink_status(ec).type() == fs::file_type::regular;
+}
+
+// The failure's text for the log and the box: the file system library's
+// own (English) text made ours.
+std::string metin(const std::exception& e) {
+    if (auto* f = dynamic_cast<const fs::filesystem_error*>(&e))
+        return sistem_mesaji(f->code().value(), f->path1());
+    return e.what();
+}
+
 }  // namespace
 
 std::tm yerel_zaman() {
@@ -67,13 +106,18 @@ Yedekleme::Yedekleme(fs::path kayit_dosyasi, fs::path klasor)
     : KAYIT(std::move(kayit_dosyasi)), KLASOR(std::move(klasor)) {}
 
 void Yedekleme::hata(std::string_view e) {
-    if (hata_yazildi_) return;
-    hata_yazildi_ = true;
+    if (!uyarildi_ && uyari_.empty()) uyari_ = e;
     // Nothing may stop the change over its backup, not even the log.
     try {
         hata_logla(YEDEK_TAGI, e);
     } catch (const LogHatasi&) {
     }
+}
+
+std::string Yedekleme::uyari_al() {
+    if (uyarildi_ || uyari_.empty()) return "";
+    uyarildi_ = true;
+    return std::exchange(uyari_, {});
 }
 
 void Yedekleme::degistirmeden_once(const fs::path& eski, Degisiklik d) {
@@ -87,7 +131,7 @@ void Yedekleme::degistirmeden_once(const fs::path& eski, Degisiklik d) {
         // On disk before the register is replaced.
         if (!yeni_yapilanlar_.empty()) sync_folder(KLASOR);
     } catch (const std::exception& e) {
-        hata(e.what());
+        hata(metin(e));
     }
 }
 
@@ -124,7 +168,8 @@ void Yedekleme::yedekle(const fs::path& eski, const std::string& ad, bool sonek)
             return;
         }
         if (err != EEXIST) return hata(sistem_mesaji(err, yol));
-        if (!sonek) return;  // the day's backup is there already
+        if (!sonek && is_backup_of(yol, eski)) return;  // the day's backup is there already
+        if (n >= 999) return hata("yedek için boş ad bulunamadı: '" + yol.string() + "'");
     }
 }
 
@@ -134,18 +179,44 @@ void Yedekleme::yazilamadi() {
 }
 
 void Yedekleme::yazildi() {
+    const std::vector<fs::path> yeni = std::move(yeni_yapilanlar_);
     yeni_yapilanlar_.clear();
     try {
-        for (auto [adlar, sinir] : {std::pair{gunluk_yedekler(), GUNLUK_YEDEK_SINIRI},
-                                    std::pair{toplu_yedekler(), TOPLU_YEDEK_SINIRI}}) {
-            for (std::size_t i = 0; i + sinir < adlar.size(); ++i) {
-                fs::path p = KLASOR / adlar[i];
-                if (::unlink(p.c_str()) != 0 && errno != ENOENT)
-                    return hata(sistem_mesaji(errno, p));
+        const std::tm simdi = saat();
+        const std::string ad = KAYIT.stem().string() + "-";
+        // A name's time stamp: "2024-03-05" or "2024-03-05-143000".
+        const std::string gun = date_text(simdi), an = gun + "-" + time_text(simdi);
+        bool ileride = false;
+        for (auto [adlar, sinir, uzunluk] :
+             {std::tuple{gunluk_yedekler(), GUNLUK_YEDEK_SINIRI, std::size_t(10)},
+              std::tuple{toplu_yedekler(), TOPLU_YEDEK_SINIRI, std::size_t(17)}}) {
+            std::vector<std::string> gecmis;
+            for (auto& n : adlar) {
+                if (n.compare(ad.size(), uzunluk, uzunluk == 10 ? gun : an) > 0)
+                    ileride = true;  // kept, and not counted
+                else
+                    gecmis.push_back(n);
+            }
+            std::size_t fazla = gecmis.size() > sinir ? gecmis.size() - sinir : 0;
+            for (std::size_t i = 0; i < gecmis.size() && fazla > 0; ++i) {
+                const fs::path p = KLASOR / gecmis[i];
+                if (std::find(yeni.begin(), yeni.end(), p) != yeni.end()) continue;
+                --fazla;
+                if (::unlink(p.c_str()) != 0 && errno != ENOENT) hata(sistem_mesaji(errno, p));
+            }
+        }
+        if (ileride && !saat_yazildi_) {
+            saat_yazildi_ = true;
+            try {
+                hata_logla(YEDEK_TAGI, "bilgisayarın saati yanlış görünüyor: bugünden (" + gun +
+                                           ") sonraki tarihli yedekler var, silinmeden "
+                                           "saklanıyor: '" +
+                                           KLASOR.string() + "'");
+            } catch (const LogHatasi&) {
             }
         }
     } catch (const std::exception& e) {
-        hata(e.what());
+        hata(metin(e));
     }
 }
 
@@ -154,14 +225,29 @@ std::vector<std::string> Yedekleme::gunluk_yedekler() const {
     std::vector<std::string> out;
     std::error_code ec;
     if (!fs::is_directory(KLASOR, ec)) return out;
+    // Sorted by their date, then by the number another name got.
+    std::vector<std::pair<std::pair<std::string, unsigned long>, std::string>> found;
     for (const auto& e : fs::directory_iterator(KLASOR)) {
+        if (!regular(e)) continue;  // a folder or a link named so is no backup
         std::string n = e.path().filename().string();
-        if (n.size() == ad.size() + 10 + ext.size() && n.compare(0, ad.size(), ad) == 0 &&
-            is_date(std::string_view(n).substr(ad.size(), 10)) &&
-            n.compare(ad.size() + 10, ext.size(), ext) == 0)
-            out.push_back(std::move(n));
+        if (n.size() < ad.size() + 10 + ext.size() || n.compare(0, ad.size(), ad) != 0 ||
+            n.compare(n.size() - ext.size(), ext.size(), ext) != 0)
+            continue;
+        std::string_view rest(n);
+        rest = rest.substr(ad.size(), rest.size() - ad.size() - ext.size());
+        std::string_view date = rest.substr(0, 10), tail = rest.substr(10);
+        if (!is_date(date)) continue;
+        unsigned long nr = 1;
+        if (!tail.empty()) {
+            if (tail[0] != '-' || tail.size() > 4 || !digits(tail.substr(1)) || tail[1] == '0')
+                continue;
+            nr = std::stoul(std::string(tail.substr(1)));
+            if (nr < 2) continue;  // the first has no number
+        }
+        found.push_back({{std::string(date), nr}, std::move(n)});
     }
-    std::sort(out.begin(), out.end());
+    std::sort(found.begin(), found.end());
+    for (auto& f : found) out.push_back(std::move(f.second));
     return out;
 }
 
@@ -172,6 +258,7 @@ std::vector<std::string> Yedekleme::toplu_yedekler() const {
     std::error_code ec;
     if (!fs::is_directory(KLASOR, ec)) return {};
     for (const auto& e : fs::directory_iterator(KLASOR)) {
+        if (!regular(e)) continue;
         std::string n = e.path().filename().string();
         if (n.size() < ad.size() + 17 + ext.size() || n.compare(0, ad.size(), ad) != 0 ||
             n.compare(n.size() - ext.size(), ext.size(), ext) != 0)
@@ -212,7 +299,7 @@ void Yedekleme::yarim_kalanlari_temizle() {
                     guvenli_yaz(p, dosyayi_oku(p), Yazma::degistir);
             }
         } catch (const std::exception& e) {
-            hata(e.what());
+            hata(metin(e));
         }
     }
 

@@ -42,20 +42,29 @@ class Yedekleme {
 
     // Keeps the register `eski` (the file the write is about to replace) as
     // the day's backup when there is none yet, and for a bulk change also
-    // under the time of day. Never throws: a failure is logged.
+    // under the time of day. Never throws: every failure is logged. An entry
+    // with the day's name that is not a backup (not a regular file, empty,
+    // not starting as the register does) makes it take another name.
     void degistirmeden_once(const std::filesystem::path& eski, Degisiklik d);
     // The write failed and the register is as it was: the backups made for
     // it are dropped again, so none shares its file with the register.
     void yazilamadi();
-    // The write succeeded: the oldest backups beyond the limits go.
+    // The write succeeded: the oldest backups beyond the limits go, never
+    // one this write made. Backups dated after the clock's now are kept and
+    // not counted (a clock set back must not make every new backup the
+    // oldest); that the clock looks wrong is logged once.
     void yazildi();
+    // The first backup failure of the run, once; then the empty text. The
+    // user is told of it once, so that backups never stop unnoticed.
+    std::string uyari_al();
 
     // At start-up: removes copies that an interrupted backup left in the
     // folder, and parts a backup from the register it may still share.
     void yarim_kalanlari_temizle();
 
-    // The names of the backups in the folder, oldest first; none without
-    // the folder. Throws std::filesystem::filesystem_error when it cannot be read.
+    // The names of the backups in the folder (regular files only), oldest
+    // first; none without the folder. Throws
+    // std::filesystem::filesystem_error when it cannot be read.
     std::vector<std::string> gunluk_yedekler() const;
     std::vector<std::string> toplu_yedekler() const;
 
@@ -64,7 +73,8 @@ class Yedekleme {
     void hata(std::string_view e);
 
     std::vector<std::filesystem::path> yeni_yapilanlar_;
-    bool hata_yazildi_ = false;
+    std::string uyari_;
+    bool uyarildi_ = false, saat_yazildi_ = false;
 };
 
 }  // namespace store

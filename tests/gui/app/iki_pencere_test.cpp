@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <functional>
 #include <thread>
 
 #include "app/uygulama.h"
@@ -28,8 +30,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The program in a home folder of its own.
-pid_t start_program(const fs::path& home, const std::string& xdg_data_home = "") {
+// The program in a home folder of its own; with wrap, started by that
+// command line (the program's path appended).
+pid_t start_program(const fs::path& home, const std::string& xdg_data_home = "",
+                    const std::vector<std::string>& wrap = {}) {
     std::vector<std::string> env{"HOME=" + home.string(), "LC_ALL=tr_TR.UTF-8"};
     if (!xdg_data_home.empty()) env.push_back("XDG_DATA_HOME=" + xdg_data_home);
     for (char** e = environ; *e; ++e) {
@@ -42,10 +46,13 @@ pid_t start_program(const fs::path& home, const std::string& xdg_data_home = "")
     std::vector<char*> envp;
     for (auto& s : env) envp.push_back(s.data());
     envp.push_back(nullptr);
-    std::string prog = RD_PROGRAM;
-    char* argv[] = {prog.data(), nullptr};
+    std::vector<std::string> args = wrap;
+    args.push_back(RD_PROGRAM);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     pid_t pid = 0;
-    EXPECT_EQ(::posix_spawn(&pid, prog.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    EXPECT_EQ(::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()), 0);
     return pid;
 }
 
@@ -171,6 +178,105 @@ TEST(TwoInstances, TheSecondSaysSoAndEndsTheFirstKeepsWorking) {
     ::kill(first, SIGKILL);
     ::waitpid(first, &status, 0);
     EXPECT_FALSE(lock_held(lock));  // the kernel dropped it with the process
+}
+
+// Two home folders reaching one register, each in another way: the second
+// program meets the first's lock and ends; the register stays as it was.
+TEST(TwoInstances, OneWindowHoweverTheRegisterIsReached) {
+    TempDir dir;
+    const fs::path data = dir.path() / "a" / "Documents" / "KUVRA Rudodedi";
+    fs::create_directories(data);
+    const std::string text = register_text({{"r-1", "1", "Ali"}});
+    write_file(data / store::DOSYA_ISMI, text);
+    struct Way {
+        std::string what;
+        std::function<std::string(const fs::path& other_data)> make;  // a reason to skip, or ""
+    };
+    const std::vector<Way> ways{
+        {"a linked register",
+         [&](const fs::path& o) {
+             fs::create_directories(o);
+             fs::create_symlink(data / store::DOSYA_ISMI, o / store::DOSYA_ISMI);
+             return std::string();
+         }},
+        {"a linked folder",
+         [&](const fs::path& o) {
+             fs::create_directories(o.parent_path());
+             fs::create_directory_symlink(data, o);
+             return std::string();
+         }},
+        {"a bind mount",
+         [&](const fs::path& o) {
+             fs::create_directories(o);
+             if (std::system("unshare -m true 2>/dev/null") != 0)
+                 return std::string("unshare -m does not work here");
+             return std::string();
+         }},
+    };
+    X x;
+    Started started;
+    pid_t first = start_program(dir.path() / "a");
+    started.pids.push_back(first);
+    ASSERT_TRUE(wait_for([&] { return lock_held(data / store::KILIT_ISMI); }));
+    ASSERT_TRUE(wait_for([&] { return x.find("MERZAL v6 (Takvimli Filtre)") != 0; }));
+    int n = 0;
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.what);
+        const fs::path home = dir.path() / ("h" + std::to_string(n++));
+        const fs::path other = home / "Documents" / "KUVRA Rudodedi";
+        if (std::string skip = w.make(other); !skip.empty()) {
+            std::printf("skipped %s: %s\n", w.what.c_str(), skip.c_str());
+            continue;
+        }
+        std::vector<std::string> wrap;
+        if (w.what == "a bind mount")
+            wrap = {"unshare",
+                    "-m",
+                    "sh",
+                    "-c",
+                    "mount --bind \"$0\" \"$1\" && exec \"$2\"",
+                    data.string(),
+                    other.string()};
+        pid_t second = start_program(home, "", wrap);
+        started.pids.push_back(second);
+        Window box = 0;
+        ASSERT_TRUE(wait_for([&] { return (box = x.find("Program Zaten Açık")) != 0; }))
+            << "the second showed no box";
+        x.close(box);
+        int status = -1;
+        ASSERT_TRUE(wait_for([&] { return ::waitpid(second, &status, WNOHANG) == second; }));
+        started.pids.pop_back();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    EXPECT_EQ(read_file(data / store::DOSYA_ISMI), text);
+    EXPECT_EQ(names_in(data), std::vector<std::string>{std::string(store::DOSYA_ISMI)});
+}
+
+// A folder at the lock file's name: the program does not run unlocked; it
+// says so and ends, having written nothing.
+TEST(TwoInstances, AnUntakeableLockEndsTheRun) {
+    TempDir dir;
+    const fs::path home = dir.path() / "ev";
+    const fs::path data = home / "Documents" / "KUVRA Rudodedi";
+    fs::create_directories(data / store::KILIT_ISMI);
+    X x;
+    Started started;
+    pid_t p = start_program(home);
+    started.pids.push_back(p);
+    Window box = 0;
+    ASSERT_TRUE(wait_for([&] { return (box = x.find("Kilit Dosyası Açılamıyor")) != 0; }));
+    EXPECT_EQ(x.find("MERZAL v6 (Takvimli Filtre)"), 0u);
+    x.close(box);
+    int status = -1;
+    ASSERT_TRUE(wait_for([&] { return ::waitpid(p, &status, WNOHANG) == p; }));
+    started.pids.clear();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(names_in(data).empty());  // the folder at the lock's name aside
+    EXPECT_TRUE(fs::is_directory(data / store::KILIT_ISMI));
+    EXPECT_NE(read_file(dir.path() / "hata_log.txt")
+                  .find("[BAŞLATMA HATASI] Kayıt dosyasının "
+                        "kilit dosyası açılamıyor:"),
+              std::string::npos);
 }
 
 // HOME a file: the program says which folder it keeps the register in,

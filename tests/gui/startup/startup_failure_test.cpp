@@ -23,7 +23,8 @@ TEST(Startup, FailureWhileFillingShowsHataAndEnds) {
     EXPECT_EQ(boxes.shown[1].title, "Hata");
     EXPECT_EQ(boxes.shown[1].icon, "error");
     EXPECT_EQ(boxes.shown[1].message,
-              "Beklenmeyen bir hata oluştu:\n" + store::sistem_mesaji(EISDIR, "hata_log.txt"));
+              "Beklenmeyen bir hata oluştu:\n" +
+                  store::sistem_mesaji(EISDIR, fs::absolute("hata_log.txt")));
     EXPECT_THROW(tcl().call({"winfo", "exists", "."}), tk::Error);  // the application is gone
 }
 

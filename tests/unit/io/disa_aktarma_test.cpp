@@ -116,19 +116,19 @@ TEST_F(Copy, MissingRegisterOrFolderIsNotFound) {
     EXPECT_TRUE(refused(dir.path() / "yok" / "kopya.csv").bulunamadi);
 }
 
-TEST_F(Copy, OtherFailuresCarryTheSystemsText) {
+TEST_F(Copy, OtherFailuresCarryTheReasonInTurkish) {
     fs::path ro = dir.path() / "salt_okunur.csv";
     rdtest::write_file(ro, "eski");
     ::chmod(ro.c_str(), 0444);
     io::KopyaHatasi e = refused(ro);
     EXPECT_FALSE(e.bulunamadi);
-    EXPECT_NE(std::string(e.what()).find(std::strerror(EACCES)), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(store::sistem_mesaji(EACCES, ro)), std::string::npos) << e.what();
     EXPECT_EQ(rdtest::read_file(ro), "eski");
 
     fs::create_directory(dir.path() / "klasor.csv");
     e = refused(dir.path() / "klasor.csv");
     EXPECT_FALSE(e.bulunamadi);
-    EXPECT_NE(std::string(e.what()).find(std::strerror(EISDIR)), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(store::sistem_mesaji(EISDIR, dir.path() / "klasor.csv")), std::string::npos) << e.what();
 
     // A destination folder that cannot be written: there is nowhere to put the copy.
     if (::geteuid() != 0) {

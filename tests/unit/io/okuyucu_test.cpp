@@ -230,10 +230,10 @@ TEST_F(Readers, FilesThatAreNoTableFailWithAReason) {
         {empty_xlsx, "bozuk"},
         {named_xls, ".xls"},
         {noext, "çalışma kitabı değil"},
-        {dir.path() / "yok.xlsx", std::strerror(ENOENT)},
-        {dir.path() / "yok.xls", std::strerror(ENOENT)},
-        {dir.path() / "yok.csv", std::strerror(ENOENT)},
-        {folder, std::strerror(EISDIR)},
+        {dir.path() / "yok.xlsx", store::hata_nedeni(ENOENT)},
+        {dir.path() / "yok.xls", store::hata_nedeni(ENOENT)},
+        {dir.path() / "yok.csv", store::hata_nedeni(ENOENT)},
+        {folder, store::hata_nedeni(EISDIR)},
     };
     for (const auto& c : cases) {
         io::OkumaSonucu s = read(c.path);

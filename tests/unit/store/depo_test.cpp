@@ -63,12 +63,11 @@ TEST_F(Store, FallBackFolderIsAnnounced) {
         std::string reason;
     };
     const std::vector<Case> cases{
-        {h1, "", h1 / ".local/share/rudodedi", "klasör değil"},
-        {h1, "relative/xdg", h1 / ".local/share/rudodedi", "klasör değil"},  // ignored
-        {h2, xdg.string(), xdg / "rudodedi",
-         std::make_error_code(std::errc::not_a_directory).message()},
-        {h3, xdg.string(), xdg / "rudodedi",
-         std::make_error_code(std::errc::permission_denied).message()},  // read-only HOME
+        {h1, "", h1 / ".local/share/rudodedi", "bu adda bir dosya var, klasör değil"},
+        {h1, "relative/xdg", h1 / ".local/share/rudodedi",
+         "bu adda bir dosya var, klasör değil"},  // ignored
+        {h2, xdg.string(), xdg / "rudodedi", "Yolun bir parçası klasör değil"},
+        {h3, xdg.string(), xdg / "rudodedi", "Yazma izni yok"},  // read-only HOME
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.home.string() + " " + c.xdg_data_home);
@@ -77,8 +76,8 @@ TEST_F(Store, FallBackFolderIsAnnounced) {
             c.home, c.xdg_data_home.empty() ? nullptr : c.xdg_data_home.c_str());
         EXPECT_EQ(k.yol, c.used);
         EXPECT_TRUE(fs::is_directory(k.yol));
-        EXPECT_EQ(k.uyari, "Kayıt dosyası Belgeler klasöründe tutulamıyor:\n" +
-                               (c.home / "Documents" / "KUVRA Rudodedi").string() + " (" +
+        EXPECT_EQ(k.uyari, "Kayıt dosyası Documents klasöründe tutulamıyor:\n" +
+                               (c.home / "Documents" / "KUVRA Rudodedi").string() + "\n(" +
                                c.reason + ")\n\nKayıtlar bu klasörde tutulacak:\n" +
                                c.used.string());
     }
@@ -90,12 +89,11 @@ TEST_F(Store, NoWritableFolderAtAllIsSaidAndNothingIsMade) {
     write_file(dir.path() / "ev", "not a folder");
     store::VeriKlasoru k = store::veri_klasoru_belirle(dir.path() / "ev");
     EXPECT_EQ(k.yol, dir.path() / "ev" / "Documents" / "KUVRA Rudodedi");
-    EXPECT_EQ(k.uyari, "Kayıt dosyası Belgeler klasöründe tutulamıyor:\n" + k.yol.string() + " (" +
-                           std::make_error_code(std::errc::not_a_directory).message() +
-                           ")\n\nYedek klasör de kullanılamıyor:\n" +
-                           (dir.path() / "ev" / ".local" / "share" / "rudodedi").string() + " (" +
-                           std::make_error_code(std::errc::not_a_directory).message() +
-                           ")\n\nYeni kayıtlar kaydedilemeyecek.");
+    EXPECT_EQ(k.uyari, "Kayıt dosyası Documents klasöründe tutulamıyor:\n" + k.yol.string() +
+                           "\n(Yolun bir parçası klasör değil)\n\nYedek klasör de "
+                           "kullanılamıyor:\n" +
+                           (dir.path() / "ev" / ".local" / "share" / "rudodedi").string() +
+                           "\n(Yolun bir parçası klasör değil)\n\nYeni kayıtlar kaydedilemeyecek.");
 
     // An append then meets the creation failure twice: two boxes, two lines, in order.
     store::Depo d = depo_at(k.yol);
@@ -108,13 +106,12 @@ TEST_F(Store, NoWritableFolderAtAllIsSaidAndNothingIsMade) {
     std::string e = store::sistem_mesaji(ENOTDIR, k.yol / store::DOSYA_ISMI);
     EXPECT_EQ(boxes.shown[1].log_then, "[DOSYA OLUŞTURMA HATASI] " + e + "\n");
     EXPECT_EQ(log(), "[DOSYA OLUŞTURMA HATASI] " + e + "\n[KAYIT EKLEME HATASI] " + e + "\n");
-    EXPECT_EQ(boxes.shown[0].message,
-              "CSV dosyası oluşturulamadı!\n\nHata: " + e +
-                  "\n\nLütfen programın bulunduğu klasörde yazma izniniz olduğundan emin olun veya "
-                  "programı yönetici olarak çalıştırın.");
+    EXPECT_EQ(boxes.shown[0].message, "CSV dosyası oluşturulamadı!\n\nHata: " + e + "\n\nLütfen " +
+                                          k.yol.string() +
+                                          " klasörüne yazma izniniz olduğundan emin olun.");
     EXPECT_EQ(boxes.shown[1].message,
-              "Yeni kayıt eklenirken bir hata oluştu: " + e +
-                  "\n\nLütfen programın bulunduğu klasörde yazma izniniz olduğundan emin olun.");
+              "Yeni kayıt eklenirken bir hata oluştu: " + e + "\n\nLütfen " + k.yol.string() +
+                  " klasörüne ve içindeki kayıt dosyasına yazma izniniz olduğundan emin olun.");
 }
 
 TEST_F(Store, ReadsNothingWithoutABoxFromMissingOrHeaderOnlyFiles) {
@@ -302,8 +299,8 @@ TEST_F(Store, ReadOnlyRegisterStaysAsItWas) {
     ASSERT_EQ(titles(), (std::vector<std::string>{"Yazma Hatası", "Kayıt Ekleme Hatası"}));
     std::string e = store::sistem_mesaji(EACCES, d.DOSYA_ADI);
     EXPECT_EQ(boxes.shown[0].message,
-              "Veri dosyasına yazarken bir hata oluştu: " + e +
-                  "\n\nLütfen programın bulunduğu klasörde yazma izniniz olduğundan emin olun.");
+              "Veri dosyasına yazarken bir hata oluştu: " + e + "\n\nLütfen " + data.string() +
+                  " klasörüne ve içindeki kayıt dosyasına yazma izniniz olduğundan emin olun.");
     EXPECT_EQ(log(), "[CSV YAZMA HATASI] " + e + "\n[KAYIT EKLEME HATASI] " + e + "\n");
     EXPECT_EQ(names_in(data), std::vector<std::string>{std::string(store::DOSYA_ISMI)});
 }
@@ -395,7 +392,7 @@ TEST_F(Store, ReplaceWritesOnlyOverTheBytesItWasMadeFrom) {
                   d.beklenen == store::Depo::Yazim::yazildi ? yeni : d.dosyada);
     }
     // A long file equal to the text is written over.
-    const std::string uzun = store::baslik_satiri() + std::string(3 << 20, 'y');
+    const std::string uzun = store::baslik_satiri() + std::string(3 << 20, 'y') + "\r\n";
     store::Depo depo = depo_at(data);
     write_file(depo.DOSYA_ADI, uzun);
     EXPECT_TRUE(store::dosya_ayni_mi(depo.DOSYA_ADI, uzun));

@@ -127,18 +127,23 @@ TEST_F(Lock, ReleasedWithTheStore) {
 }
 
 TEST_F(Lock, NoLockFileWhereNothingCanBeWritten) {
-    // A plain file in place of the folder: the operation fails on the
-    // register with the system's text, not on the lock.
+    // A plain file in place of the folder: the program runs, and every
+    // change is refused with one box naming the folder and why.
     write_file(dir.path() / "dosya", "x");
     RecordingBoxes boxes;
     store::Depo d(dir.path() / "dosya", boxes);
-    EXPECT_EQ(d.calisma_kilidini_al(), store::Depo::KilitDurumu::alinamadi);
+    EXPECT_EQ(d.calisma_kilidini_al(), store::Depo::KilitDurumu::salt_okunur);
     EXPECT_FALSE(d.tum_verileri_yaz({}));
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_NE(boxes.shown[0].message.find(
-                  store::sistem_mesaji(ENOTDIR, dir.path() / "dosya" / store::DOSYA_ISMI)),
-              std::string::npos)
-        << boxes.shown[0].message;
+    EXPECT_FALSE(d.kayit_ekle_veritabani(rdtest::new_record("1", "", "", "", "", "")));
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    for (const auto& b : boxes.shown) {
+        EXPECT_EQ(b.title, "Değişiklik Kaydedilmedi");
+        EXPECT_NE(
+            b.message.find("Kayıt klasörüne yazılamıyor:\n" + (dir.path() / "dosya").string() +
+                           "\n(Yolun bir parçası klasör değil)"),
+            std::string::npos)
+            << b.message;
+    }
 }
 
 }  // namespace

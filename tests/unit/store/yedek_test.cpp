@@ -8,6 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
+#include <sstream>
+
 #include "store/depo.h"
 #include "store/dosya.h"
 #include "support/test_support.h"
@@ -91,19 +94,24 @@ TEST_F(Backups, EachKindOfChangeKeepsTheRegisterAsItWas) {
     EXPECT_EQ(read_file(backup("2024-03-05-110007")), emptied);
     EXPECT_EQ(read_file(backup("2024-03-05")), original);
 
+    // The day's backup does not start with the header row: it might be a
+    // file planted under its name, so the import's change kept the day's
+    // state under another name as well.
+    EXPECT_EQ(read_file(backup("2024-03-05-2")), emptied);
+
     // An edit and a new record that day add nothing; the next day's first change does.
     now = at(2024, 3, 5, 23, 59, 59);
     ASSERT_TRUE(depo.tum_verileri_yaz({{"a", "changed"}, {"b", "2"}}));
     const std::string edited = read_file(depo.DOSYA_ADI);
     ASSERT_TRUE(depo.kayit_ekle_veritabani(new_record("3", "Cem", "", "", "", "")));
-    EXPECT_EQ(names().size(), 3u);
+    EXPECT_EQ(names().size(), 4u);
     now = at(2024, 3, 6, 0, 0, 1);
     const std::string before_next_day = read_file(depo.DOSYA_ADI);
     ASSERT_TRUE(depo.tum_verileri_yaz({{"a", "again"}}));
     ASSERT_TRUE(depo.tum_verileri_yaz({{"a", "and again"}}));
     EXPECT_EQ(read_file(backup("2024-03-06")), before_next_day);
     EXPECT_NE(before_next_day, edited);  // the new record was in it
-    EXPECT_EQ(names().size(), 4u);
+    EXPECT_EQ(names().size(), 5u);
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(log(), "");
 }
@@ -217,8 +225,8 @@ class Unwritable {
     bool ok_ = false;
 };
 
-// A backup that cannot be made never stops the change: one log line per
-// start, under its own tag, and no box.
+// A backup that cannot be made never stops the change: every failure is
+// logged under its own tag, and the user is warned once per start.
 TEST_F(Backups, FailureIsLoggedOncePerStartAndTheChangeGoesOn) {
     write_file(depo.DOSYA_ADI, register_text({{"1"}}));
     fs::create_directory(folder());
@@ -231,18 +239,26 @@ TEST_F(Backups, FailureIsLoggedOncePerStartAndTheChangeGoesOn) {
         now = at(2024, 3, 6);
         ASSERT_TRUE(depo.tum_verileri_yaz({{"5"}}));
         EXPECT_EQ(depo.verileri_oku().kayitlar, (std::vector<store::Kayit>{{"5"}}));
-        EXPECT_TRUE(boxes.shown.empty());
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].title, "Yedek Alınamadı");
+        EXPECT_EQ(boxes.shown[0].message.rfind(
+                      "Yedek alınamadı: " + store::sistem_mesaji(EACCES, folder()), 0),
+                  0u)
+            << boxes.shown[0].message;
         std::string l = log();
         const std::string tag = "[YEDEK HATASI] ";
-        ASSERT_EQ(l.substr(0, tag.size()), tag);
-        EXPECT_EQ(std::count(l.begin(), l.end(), '\n'), 1);
-        EXPECT_NE(l.find(backup("2024-03-05").string()), std::string::npos) << l;
+        std::istringstream lines(l);
+        int n = 0;
+        for (std::string line; std::getline(lines, line); ++n)
+            EXPECT_EQ(line.substr(0, tag.size()), tag) << line;
+        EXPECT_EQ(n, 6);  // every backup the four writes wanted
         EXPECT_TRUE(names().empty());
 
         // The next start tells it again.
         store::Depo next(data, boxes);
         ASSERT_TRUE(next.tum_verileri_yaz({{"6"}}));
         EXPECT_EQ(log().substr(l.size(), tag.size()), tag);
+        EXPECT_EQ(boxes.shown.size(), 2u);
     }
 }
 
@@ -252,9 +268,11 @@ TEST_F(Backups, AFileInPlaceOfTheFolder) {
     ASSERT_TRUE(depo.tum_verileri_yaz({}, store::Degisiklik::toplu));
     EXPECT_EQ(read_file(depo.DOSYA_ADI), store::baslik_satiri());
     EXPECT_EQ(read_file(folder()), "not a folder");
-    EXPECT_EQ(log(),
-              "[YEDEK HATASI] " + store::sistem_mesaji(ENOTDIR, backup("2024-03-05")) + "\n");
-    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(log(), "[YEDEK HATASI] " + store::sistem_mesaji(ENOTDIR, backup("2024-03-05")) +
+                         "\n[YEDEK HATASI] " +
+                         store::sistem_mesaji(ENOTDIR, backup("2024-03-05-093000")) + "\n");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, "Yedek Alınamadı");
 }
 
 // A write that fails leaves no backup behind: none may share its file with
@@ -350,6 +368,91 @@ TEST_F(Backups, StartUpPartsABackupFromTheRegister) {
     EXPECT_EQ(names().size(), 2u);
     write_file(depo.DOSYA_ADI, "restored by hand");
     EXPECT_EQ(read_file(backup("2024-03-05")), original);
+}
+
+}  // namespace
+}  // namespace rdtest
+
+namespace rdtest {
+namespace {
+
+// A clock set back a year finds every backup "in the future": they are kept
+// and not counted, and the backup just made is never the one pruned. Set
+// ahead a year, the backups then in the past are pruned to the limits, the
+// new one kept. That the clock looks wrong is logged once.
+TEST_F(Backups, AClockSetBackOrAheadCannotUndoTheBackups) {
+    write_file(depo.DOSYA_ADI, register_text({{"1"}}));
+    for (int d = 0; d < 40; ++d) {
+        now = at(2024, 3, 1 + d);
+        ASSERT_TRUE(depo.kayit_ekle_veritabani(new_record("a", "", "", "", "", "")));
+        depo.satirlari_ekle("b\r\n");
+    }
+    ASSERT_EQ(depo.yedek.gunluk_yedekler().size(), 30u);
+    ASSERT_EQ(depo.yedek.toplu_yedekler().size(), 20u);
+    EXPECT_EQ(log(), "");
+
+    now = at(2023, 3, 1);  // a year back
+    for (int d = 0; d < 3; ++d) {
+        now.tm_mday = 1 + d;
+        const std::string before = read_file(depo.DOSYA_ADI);
+        ASSERT_TRUE(depo.kayit_ekle_veritabani(new_record("c", "", "", "", "", "")));
+        depo.satirlari_ekle("d\r\n");
+        char day[16];
+        std::snprintf(day, sizeof day, "2023-03-%02d", 1 + d);
+        EXPECT_EQ(read_file(backup(day)), before) << day;
+    }
+    EXPECT_EQ(depo.yedek.gunluk_yedekler().size(), 33u);  // 30 ahead of the clock, 3 now
+    EXPECT_EQ(depo.yedek.toplu_yedekler().size(), 23u);
+    const std::string l = log();
+    EXPECT_EQ(l.find("[YEDEK HATASI] bilgisayarın saati yanlış görünüyor"), 0u) << l;
+    EXPECT_EQ(std::count(l.begin(), l.end(), '\n'), 1) << l;
+
+    now = at(2025, 6, 1);  // a year ahead: everything is past again
+    ASSERT_TRUE(depo.kayit_ekle_veritabani(new_record("e", "", "", "", "", "")));
+    std::vector<std::string> daily = depo.yedek.gunluk_yedekler();
+    ASSERT_EQ(daily.size(), 30u);
+    EXPECT_EQ(daily.back(), "rudodedi_kayitlari-2025-06-01.csv");
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+// What lies at a backup's name but is no backup never stops the day's
+// backup nor the pruning.
+TEST_F(Backups, PlantedNamesDoNotStopTheBackups) {
+    const std::string before = register_text({{"1"}});
+    write_file(depo.DOSYA_ADI, before);
+    fs::create_directory(folder());
+    struct Plant {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    } plants[] = {
+        {"an empty file", [](const fs::path& p) { write_file(p, ""); }},
+        {"another file", [](const fs::path& p) { write_file(p, "ele geçirilmiş"); }},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+        {"a link to the register",
+         [&](const fs::path& p) { fs::create_symlink(depo.DOSYA_ADI, p); }},
+    };
+    int day = 1;
+    for (const Plant& pl : plants) {
+        SCOPED_TRACE(pl.what);
+        now = at(2024, 4, day++);
+        char stamp[16];
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%d", &now);
+        pl.make(backup(stamp));
+        const std::string was = read_file(depo.DOSYA_ADI);
+        ASSERT_TRUE(depo.kayit_ekle_veritabani(new_record("x", "", "", "", "", "")));
+        EXPECT_EQ(read_file(backup(std::string(stamp) + "-2")), was);
+    }
+    // More than 30 backups and a folder among the oldest names: pruning
+    // passes over it.
+    fs::create_directory(backup("2000-01-01"));
+    for (int d = 1; d <= 31; ++d)
+        write_file(backup("2001-01-" + std::string(d < 10 ? "0" : "") + std::to_string(d)), before);
+    now = at(2024, 5, 1);
+    ASSERT_TRUE(depo.kayit_ekle_veritabani(new_record("y", "", "", "", "", "")));
+    EXPECT_TRUE(fs::is_directory(backup("2000-01-01")));
+    EXPECT_EQ(depo.yedek.gunluk_yedekler().size(), 30u);
+    EXPECT_EQ(log(), "");
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 }  // namespace
