@@ -8,6 +8,9 @@ XRUN = $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1920x1080x24")
 
 .PHONY: all setup build run test test-fast test-asan bench clean format
 
+# Plain `make` builds the program, whatever rule the fragments below put first.
+.DEFAULT_GOAL := all
+
 # Further targets (fuzzing, packaging ...) live in mk/*.mk; a fragment may add
 # targets that `make test` runs to TEST_EXTRA.
 TEST_EXTRA :=

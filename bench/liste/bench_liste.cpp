@@ -375,7 +375,7 @@ int main(int argc, char** argv) {
             rows = shown();
         }
         std::string what = "first key \"" + std::string(kw) + "\"";
-        report(what.c_str(), o, floor, 0.2, rows, 700);
+        report(what.c_str(), o, floor, 0.15, rows, 700);
     }
     tcl->call({p.arama_alani_combo, "set", "Adı Soyadı"});
     {
@@ -387,7 +387,7 @@ int main(int argc, char** argv) {
             }));
             again.add(measure([&] { keystroke("ali"); }));
         }
-        report("word \"ali\" key by key", o, floor, 0.4, shown());
+        report("word \"ali\" key by key", o, floor, 0.3, shown());
         report("the same keyword again", again, floor, 0, shown());
     }
     full_list();
@@ -450,12 +450,19 @@ int main(int argc, char** argv) {
             baslangic.median().cpu / soguk);
     }
     const long rss_after = rss_kb();
+    const int saves_at_end = saves;
+    // Memory must not keep growing with saves: a hundred in all.
+    while (saves < 100) save(saves % 3);
+    const long rss_hundred = rss_kb();
     std::printf(
         "resident memory: %.0f MB before Tk, %.0f MB after start-up, %.0f MB after ten saves "
-        "= %.2fx (goal 1.20x), %.0f MB at the end (%d saves); %.0f bytes per record after "
-        "start-up\n",
+        "= %.2fx, %.0f MB after %d saves = %.2fx, %.0f MB after %d saves = %.2fx (goal 1.20x)%s; "
+        "%.0f bytes per record after start-up\n",
         rss_before / 1024.0, rss_started / 1024.0, rss_ten_saves / 1024.0,
-        double(rss_ten_saves) / rss_started, rss_after / 1024.0, saves,
+        double(rss_ten_saves) / rss_started, rss_after / 1024.0, saves_at_end,
+        double(rss_after) / rss_started, rss_hundred / 1024.0, saves,
+        double(rss_hundred) / rss_started,
+        !buyuk && double(rss_hundred) / rss_started > 1.2 ? "  NOT MET" : "",
         (rss_started - rss_before) * 1024.0 / n);
     fs::current_path("/");
     fs::remove_all(dir);

@@ -238,7 +238,20 @@ Obj Interp::call_obj(std::initializer_list<Word> words) {
     return call_obj(std::vector<Word>(words));
 }
 
+void Interp::fail_call(std::uint64_t k) {
+    fail_at_ = k;
+    calls_ = 0;
+    failed_ = false;
+}
+
+void Interp::count_call() {
+    if (fail_at_ == 0 || ++calls_ != fail_at_) return;
+    failed_ = true;
+    throw Error("sınamada başarısız kılınan Tcl çağrısı");
+}
+
 Obj Interp::call_obj(const std::vector<Word>& words) {
+    count_call();
     std::vector<Tcl_Obj*> objv;
     objv.reserve(words.size());
     for (const auto& w : words) objv.push_back(w.get());
@@ -253,6 +266,7 @@ Obj Interp::call_obj(const std::vector<Word>& words) {
 }
 
 void Interp::call_objv(int objc, Tcl_Obj* const objv[]) {
+    count_call();
     int rc = Tcl_EvalObjv(interp_, objc, const_cast<Tcl_Obj**>(objv), TCL_EVAL_GLOBAL);
     if (rc != TCL_OK) {
         Obj result(Tcl_GetObjResult(interp_));
@@ -262,6 +276,7 @@ void Interp::call_objv(int objc, Tcl_Obj* const objv[]) {
 }
 
 std::vector<Obj> Interp::item_objs(const Obj& list) {
+    count_call();
     int n = 0;
     Tcl_Obj** elems = nullptr;
     if (Tcl_ListObjGetElements(interp_, list.get(), &n, &elems) != TCL_OK)
@@ -374,7 +389,42 @@ Tk_RestrictAction only_drawing(ClientData cd, XEvent* e) {
     }
 }
 
+struct PendingLook {
+    Window window;
+    Tk_Uid name;
+    bool found;
+};
+
+// Notes whether the event is the one looked for, and leaves every event in
+// the queue.
+Tk_RestrictAction look_for(ClientData cd, XEvent* e) {
+    auto* l = static_cast<PendingLook*>(cd);
+    if (e->type == VirtualEvent && e->xany.window == l->window &&
+        reinterpret_cast<XVirtualEvent*>(e)->name == l->name)
+        l->found = true;
+    return TK_DEFER_EVENT;
+}
+
 }  // namespace
+
+bool Interp::virtual_event_pending(std::string_view window, std::string_view name) {
+    Tk_Window tkwin =
+        Tk_NameToWindow(interp_, std::string(window).c_str(), Tk_MainWindow(interp_));
+    if (!tkwin) {
+        Tcl_ResetResult(interp_);
+        return false;
+    }
+    // Without its X window yet, nothing tells an event of it apart: say yes.
+    if (!Tk_WindowId(tkwin)) return true;
+    PendingLook look{Tk_WindowId(tkwin), Tk_GetUid(std::string(name).c_str()), false};
+    ClientData old = nullptr;
+    Tk_RestrictProc* prev = Tk_RestrictEvents(look_for, &look, &old);
+    // Every window event waiting is shown to look_for and deferred.
+    Tcl_ServiceEvent(TCL_WINDOW_EVENTS);
+    ClientData mine = nullptr;
+    Tk_RestrictEvents(prev, old, &mine);
+    return look.found;
+}
 
 void Interp::redraw_pending(std::string_view input_window) {
     const std::string inside(input_window);

@@ -147,14 +147,32 @@ class Interp {
     // ends first. A failure goes to the failure reporter, as a handler's.
     void after(std::chrono::milliseconds delay, std::function<void()> fn);
 
+    // Whether the virtual event name (without its angle brackets) of the
+    // window waits in the event queue: Tk has raised it and no binding has
+    // run for it yet. Looks without handling or dropping any event.
+    bool virtual_event_pending(std::string_view window, std::string_view name);
+
+    // For tests: the k-th call made through this class from now on (call,
+    // call_obj, call_objv, item_objs) fails as a Tcl error does, before Tcl
+    // runs it; calls are counted from here. k = 0 stops failing and counting.
+    void fail_call(std::uint64_t k);
+    std::uint64_t calls_counted() const { return calls_; }
+    // Whether the call armed by fail_call has failed.
+    bool call_failed() const { return failed_; }
+
   private:
     struct Timer;
     static void timer_proc(ClientData cd);
     explicit Interp(Tcl_Interp* interp);
     void forget_owner(const std::string& window);
 
+    // Counts a call for fail_call; throws when it is the one to fail.
+    void count_call();
+
     Tcl_Interp* interp_;
     unsigned next_id_ = 0;
+    std::uint64_t fail_at_ = 0, calls_ = 0;
+    bool failed_ = false;
     FailureReporter reporter_;
     bool reporting_ = false;
     std::unordered_map<std::string, std::vector<std::string>> owned_;

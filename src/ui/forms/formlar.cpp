@@ -3,65 +3,29 @@
 
 #include "ui/forms/form.h"
 #include "ui/forms/kurallar.h"
+#include "ui/main/kaydetme.h"
 
 namespace forms {
 namespace {
-
-ui::ListeBaglami liste(ui::AnaPencere& p) { return {p.tcl, p.tree, p.depo, *p.onbellek}; }
 
 void kayit_ekle_kapat(Form& f) {
     ui::AnaPencere& p = f.p;
     YeniKayit y = yeni_kayit_degerleri(f.oku());
     if (kayit_engellendi(f, y)) return;  // the window stays open with the input
-    ui::Mesgul mesgul(p.tcl, p.onbellek->okuma.tablo.icerik().size());
     // On failure the store has shown and logged it; the typing stays so the
     // user can mend the cause and save again.
-    const store::Kayit kayit = p.depo.yeni_kayit(eklenecek_kayit(y));
-    switch (ui::kayit_ekle(liste(p), kayit)) {
-        case ui::SatirKaydi::yazilamadi:
-            return;
-        case ui::SatirKaydi::yazildi:
-            break;
-        case ui::SatirKaydi::olmadi:
-            if (!p.depo.kayit_ekle_veritabani(kayit)) return;
-            ui::verileri_guncelle(p, {}, ui::VARSAYILAN_ALAN);
-    }
+    using Tur = ui::KayitDegisikligi::Tur;
+    if (!ui::kaydet(p, {Tur::ekle, {}, p.depo.yeni_kayit(eklenecek_kayit(y))})) return;
     f.kapat();
 }
 
-void kaydet_guncelle_kapat(Form& f, const store::Kayit& eski_kayit) {
+void kaydet_guncelle_kapat(Form& f, const ui::SecilenSatir& eski) {
     ui::AnaPencere& p = f.p;
     FormDegerleri d = f.oku();
     if (kayit_engellendi(f, yeni_kayit_degerleri(d))) return;
-    store::Kayit yeni_kayit = duzenlenmis_kayit(eski_kayit, d, f.acilis_degerleri);
-    ui::Mesgul mesgul(p.tcl, p.onbellek->okuma.tablo.icerik().size());
-    switch (ui::kaydi_degistir(liste(p), eski_kayit, yeni_kayit)) {
-        case ui::SatirKaydi::yazilamadi:
-            return;
-        case ui::SatirKaydi::yazildi:
-            f.kapat();
-            return;
-        case ui::SatirKaydi::olmadi:
-            break;
-    }
-    bool yazildi = p.depo.oku_degistir_yaz([&](std::vector<store::Kayit>& kayitlar) {
-        // Saving would undo a change made since the window opened.
-        if (kayit_degismis(kayitlar, eski_kayit)) {
-            p.tcl.message_box("warning", "Kayıt Değişmiş",
-                              "Bu kayıt pencere açıldıktan sonra değiştirilmiş. Değişiklikler "
-                              "kaydedilmedi; lütfen pencereyi kapatıp kaydı yeniden açın.",
-                              "ok", p.root);
-            return false;
-        }
-        if (kaydi_degistir(kayitlar, alan(eski_kayit, kolon::ID), yeni_kayit)) return true;
-        p.tcl.message_box("warning", "Kayıt Bulunamadı",
-                          "Düzenlenen kayıt artık kayıt dosyasında yok. Değişiklikler "
-                          "kaydedilmedi.",
-                          "ok", p.root);
-        return false;
-    });
-    if (!yazildi) return;
-    ui::verileri_guncelle(p);
+    store::Kayit yeni_kayit = duzenlenmis_kayit(eski.kayit, d, f.acilis_degerleri);
+    using Tur = ui::KayitDegisikligi::Tur;
+    if (!ui::kaydet(p, {Tur::degistir, {eski}, std::move(yeni_kayit)})) return;
     f.kapat();
 }
 
@@ -82,13 +46,14 @@ void yeni_kayit_penceresi(ui::AnaPencere& p) {
 }
 
 void kayit_duzenle_penceresi(ui::AnaPencere& p) {
-    std::optional<store::Kayit> secili = p.ilk_secili_kayit();
-    if (!secili) {
+    std::vector<ui::SecilenSatir> secili = ui::secilen_satirlar(p);
+    if (secili.empty()) {
         p.tcl.message_box("warning", "Seçim Yok", "Lütfen düzenlenecek bir kayıt seçin.", "ok",
                           p.root);
         return;
     }
-    store::Kayit eski_kayit = std::move(*secili);
+    const ui::SecilenSatir eski = std::move(secili.front());  // the topmost
+    const store::Kayit& eski_kayit = eski.kayit;
     OnDegerler o = duzenleme_on_degerleri(eski_kayit);
 
     FormTanimi tanim{.pencere_adi = "duzenle",
@@ -99,7 +64,7 @@ void kayit_duzenle_penceresi(ui::AnaPencere& p) {
                      .eski_islem = alan(eski_kayit, kolon::ISLEM),
                      .eski_tarih = alan(eski_kayit, kolon::TARIH)};
     auto f = form_kur(p, std::move(tanim),
-                      [eski_kayit](Form& form) { kaydet_guncelle_kapat(form, eski_kayit); });
+                      [eski](Form& form) { kaydet_guncelle_kapat(form, eski); });
     f->yaz(yol::ogrenci_no, o.ogrenci_no);
     f->yaz(yol::adi_soyadi, o.adi_soyadi);
     f->yaz(yol::sinif, o.sinif);
@@ -113,7 +78,7 @@ void kayit_duzenle_penceresi(ui::AnaPencere& p) {
 }
 
 void kayit_sil_komut(ui::AnaPencere& p) {
-    std::vector<store::Kayit> satirlar = p.secili_kayitlar();
+    std::vector<ui::SecilenSatir> satirlar = ui::secilen_satirlar(p);
     if (satirlar.empty()) {
         p.tcl.message_box("warning", "Seçim Yok",
                           "Lütfen silinecek bir veya birden fazla kayıt seçin.", "ok", p.root);
@@ -123,22 +88,7 @@ void kayit_sil_komut(ui::AnaPencere& p) {
     if (p.tcl.message_box("question", "Silme Onayı", silme_sorusu(satirlar.size()), "yesno", p.root,
                           "no") != "yes")
         return;
-    std::set<std::string> idler = silinecek_idler(satirlar);
-    ui::Mesgul mesgul(p.tcl, p.onbellek->okuma.tablo.icerik().size());
-
-    switch (ui::kayitlari_sil(liste(p), idler)) {
-        case ui::SatirKaydi::yazilamadi:
-        case ui::SatirKaydi::yazildi:
-            return;
-        case ui::SatirKaydi::olmadi:
-            break;
-    }
-    bool yazildi = p.depo.oku_degistir_yaz([&](std::vector<store::Kayit>& kayitlar) {
-        kayitlar = kalan_kayitlar(kayitlar, idler);
-        return true;
-    });
-    if (!yazildi) return;
-    ui::verileri_guncelle(p);
+    ui::kaydet(p, {ui::KayitDegisikligi::Tur::sil, std::move(satirlar), {}});
 }
 
 }  // namespace forms

@@ -31,19 +31,19 @@ bool ListeFiltresi::gecer(const store::Kayit& kayit) const {
 }
 
 bool ListeFiltresi::gecer(const store::CsvTablo& t, std::size_t satir,
-                          const std::vector<std::string>* kucuk_hucreler) const {
+                          const std::string* kucuk_hucre) const {
     // Without a date range the row itself need not be looked at: a row
-    // lacking the field has the empty text in kucuk_hucreler.
+    // lacking the field has the empty text in kucuk_hucre.
     if (!bas_ && !bit_) {
         if (anahtar_.empty()) return true;
-        if (kucuk_hucreler) return text::contains((*kucuk_hucreler)[satir], anahtar_);
+        if (kucuk_hucre) return text::contains(*kucuk_hucre, anahtar_);
     }
     const std::size_t n = t.alan_sayisi(satir);
     std::string kucuk;
     std::string_view hucre, tarih;
     if (!anahtar_.empty() && index_ < n) {
-        if (kucuk_hucreler)
-            hucre = (*kucuk_hucreler)[satir];
+        if (kucuk_hucre)
+            hucre = *kucuk_hucre;
         else
             hucre = kucuk = katla(t.alan(satir, index_));
     }

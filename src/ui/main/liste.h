@@ -35,10 +35,10 @@ class ListeFiltresi {
         return ListeFiltresi({}, VARSAYILAN_ALAN, std::nullopt, std::nullopt);
     }
     bool gecer(const store::Kayit& kayit) const;
-    // kucuk, when given, holds every row's searched field already folded
+    // kucuk, when given, is the row's searched field already folded
     // (katla), the empty text for a row without it.
     bool gecer(const store::CsvTablo& tablo, std::size_t satir,
-               const std::vector<std::string>* kucuk = nullptr) const;
+               const std::string* kucuk = nullptr) const;
 
     // The one fold of the keyword test, applied to the key and to the cells.
     static std::string katla(std::string_view metin);

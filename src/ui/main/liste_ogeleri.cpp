@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <set>
 
 #include "text/text.h"
 #include "ui/main/tek_satir.h"
@@ -18,13 +19,10 @@ namespace {
 // program grow.
 void bellegi_birak() { malloc_trim(0); }
 
-// The cache takes a new read with its rows' values, items and attachment.
-void okumayi_al(ListeOnbellegi& c, store::Depo::TabloOkuma yeni, std::vector<tk::Obj> degerler,
-                std::vector<tk::Obj> ogeler, std::vector<std::uint8_t> bagli) {
+// The cache takes a new read with its rows.
+void okumayi_al(ListeOnbellegi& c, store::Depo::TabloOkuma yeni, std::vector<ListeSatiri> satirlar) {
     c.okuma = std::move(yeni);
-    c.degerler = std::move(degerler);
-    c.ogeler = std::move(ogeler);
-    c.bagli = std::move(bagli);
+    c.satirlar = std::move(satirlar);
     c.ogenin_satiri.clear();
     bellegi_birak();
 }
@@ -34,26 +32,20 @@ std::string kucuk_alan(const store::CsvTablo& t, std::size_t r, std::size_t inde
     return index < t.alan_sayisi(r) ? ListeFiltresi::katla(t.alan(r, index)) : std::string();
 }
 
+// A row new to the cache gets the folded fields the others have.
+void katla(const ListeOnbellegi& c, const store::CsvTablo& t, std::size_t r, ListeSatiri& s) {
+    for (std::size_t k = 0; k < ARAMA_KOLONLARI.size(); ++k)
+        if (c.katlandi[k]) s.kucuk[k] = kucuk_alan(t, r, ARAMA_KOLONLARI[k]);
+}
+
 // No old row: the row is new.
 constexpr std::size_t YOK = static_cast<std::size_t>(-1);
 
-// The folded fields follow the rows to a new table: a row kept takes its
-// own along (kaynak: its old row, or YOK), a new one is folded now.
-void kucukleri_tasi(ListeOnbellegi& c, const store::CsvTablo& t,
-                    const std::vector<std::size_t>& kaynak) {
-    for (auto& [index, eski_kucuk] : c.kucuk) {
-        std::vector<std::string> k(kaynak.size());
-        for (std::size_t r = 0; r < kaynak.size(); ++r)
-            k[r] = kaynak[r] != YOK ? std::move(eski_kucuk[kaynak[r]]) : kucuk_alan(t, r, index);
-        eski_kucuk = std::move(k);
-    }
-}
-
 // Deletes the items in the Tcl list silinecek, if any.
-void ogeleri_sil(ListeBaglami b, const tk::Obj& silinecek) {
+void ogeleri_sil(tk::Interp& tcl, const std::string& tree, const tk::Obj& silinecek) {
     int kac = 0;
     Tcl_ListObjLength(nullptr, silinecek.get(), &kac);
-    if (kac > 0) b.tcl.call({b.tree, "delete", silinecek});
+    if (kac > 0) tcl.call({tree, "delete", silinecek});
 }
 
 // Calls ara, from work that asks for it at every row, at most every tenth
@@ -87,10 +79,10 @@ class Ekleyici {
         tk::Obj ad(tk::obj("k" + std::to_string(c.sonraki_oge++)));
         Tcl_Obj* objv[] = {kelimeler_[0].get(), kelimeler_[1].get(), kelimeler_[2].get(),
                            kelimeler_[3].get(), kelimeler_[4].get(), ad.get(),
-                           kelimeler_[5].get(), c.degerler[r].get()};
+                           kelimeler_[5].get(), c.satirlar[r].degerler.get()};
         tcl_.call_objv(8, objv);
-        c.ogeler[r] = std::move(ad);
-        c.bagli[r] = 1;
+        c.satirlar[r].oge = std::move(ad);
+        c.satirlar[r].bagli = true;
     }
 
   private:
@@ -113,8 +105,8 @@ std::uint64_t satir_ozeti(const store::CsvTablo& t, std::size_t r) {
 // while they are equal, and in between each new row with the first equal
 // old row after the last match, so that rows added, removed or changed
 // anywhere leave every other row's item alone.
-void tabloyu_degistir(ListeBaglami b, store::Depo::TabloOkuma yeni, Seyrek& ilerle) {
-    ListeOnbellegi& c = b.c;
+void tabloyu_degistir(tk::Interp& tcl, const std::string& tree, ListeOnbellegi& c,
+                      store::Depo::TabloOkuma yeni, Seyrek& ilerle) {
     c.dolum.reset();
     const store::CsvTablo &eski = c.okuma.tablo, &t = yeni.tablo;
     const std::size_t ne = eski.satir_sayisi(), ny = t.satir_sayisi();
@@ -131,7 +123,7 @@ void tabloyu_degistir(ListeBaglami b, store::Depo::TabloOkuma yeni, Seyrek& iler
         // Only rows that have an item are worth finding.
         std::unordered_map<std::uint64_t, std::vector<std::size_t>> eskiler;
         for (std::size_t r = bas; r + son < ne; ++r)
-            if (c.ogeler[r].get()) eskiler[satir_ozeti(eski, r)].push_back(r);
+            if (c.satirlar[r].oge.get()) eskiler[satir_ozeti(eski, r)].push_back(r);
         std::unordered_map<std::uint64_t, std::size_t> imlec;
         std::size_t sonraki = bas;  // old rows before it are used or passed
         for (std::size_t r = bas; r + son < ny && !eskiler.empty(); ++r) {
@@ -149,21 +141,29 @@ void tabloyu_degistir(ListeBaglami b, store::Depo::TabloOkuma yeni, Seyrek& iler
         }
     }
 
-    std::vector<tk::Obj> degerler(ny), ogeler(ny);
-    std::vector<std::uint8_t> bagli(ny, 0);
-    for (std::size_t r = 0; r < ny; ++r)
-        if (kaynak[r] != YOK) {
-            degerler[r] = std::move(c.degerler[kaynak[r]]);
-            ogeler[r] = std::move(c.ogeler[kaynak[r]]);
-            bagli[r] = c.bagli[kaynak[r]];
+    // The old rows keep their items until the deletes are done, so that a
+    // failure finds every item among the rows.
+    std::vector<ListeSatiri> satirlar(ny);
+    std::vector<std::uint8_t> tutulan(ne, 0);
+    for (std::size_t r = 0; r < ny; ++r) {
+        if (kaynak[r] == YOK) {
+            katla(c, t, r, satirlar[r]);
+            continue;
         }
-    kucukleri_tasi(c, t, kaynak);
+        ListeSatiri& e = c.satirlar[kaynak[r]];
+        satirlar[r].degerler = e.degerler;
+        satirlar[r].oge = e.oge;
+        satirlar[r].bagli = e.bagli;
+        satirlar[r].kucuk = std::move(e.kucuk);
+        tutulan[kaynak[r]] = 1;
+    }
     const tk::Obj silinecek(Tcl_NewListObj(0, nullptr));
-    for (const tk::Obj& o : c.ogeler)
-        if (o.get()) Tcl_ListObjAppendElement(nullptr, silinecek.get(), o.get());
-    ogeleri_sil(b, silinecek);
+    for (std::size_t r = 0; r < ne; ++r)
+        if (!tutulan[r] && c.satirlar[r].oge.get())
+            Tcl_ListObjAppendElement(nullptr, silinecek.get(), c.satirlar[r].oge.get());
+    ogeleri_sil(tcl, tree, silinecek);
 
-    okumayi_al(c, std::move(yeni), std::move(degerler), std::move(ogeler), std::move(bagli));
+    okumayi_al(c, std::move(yeni), std::move(satirlar));
 }
 
 constexpr std::uint32_t SATIR_YOK = static_cast<std::uint32_t>(-1);
@@ -187,9 +187,9 @@ std::optional<std::uint32_t> oge_numarasi(Tcl_Obj* item) {
 std::optional<std::size_t> ogenin_satiri(ListeOnbellegi& c, const tk::Obj& item) {
     if (c.ogenin_satiri.empty()) {
         c.ogenin_satiri.assign(c.sonraki_oge, SATIR_YOK);
-        for (std::size_t r = 0; r < c.ogeler.size(); ++r)
-            if (c.ogeler[r].get())
-                if (auto k = oge_numarasi(c.ogeler[r].get()); k && *k < c.sonraki_oge)
+        for (std::size_t r = 0; r < c.satirlar.size(); ++r)
+            if (c.satirlar[r].oge.get())
+                if (auto k = oge_numarasi(c.satirlar[r].oge.get()); k && *k < c.sonraki_oge)
                     c.ogenin_satiri[*k] = static_cast<std::uint32_t>(r);
     }
     std::optional<std::uint32_t> k = oge_numarasi(item.get());
@@ -255,20 +255,77 @@ namespace {
 
 enum class Bakis { baytlar, imza, okumadan };
 
-void goster(ListeBaglami b, const ListeFiltresi& filtre, Bakis bakis, Seyrek& ilerle);
+// depo: the register, null for Bakis::okumadan.
+void goster(tk::Interp& tcl, const std::string& tree, ListeOnbellegi& c, store::Depo* depo,
+            const ListeFiltresi& filtre, Bakis bakis, Seyrek& ilerle);
 
-// The row's field at the identifier's position; a row without fields has
-// the empty text there.
-std::string_view kimlik(const store::CsvTablo& t, std::size_t r) {
-    return t.alan_sayisi(r) > store::kolon::ID ? t.alan(r, store::kolon::ID) : std::string_view();
+// Every item the list may hold is a row's (the cache's invariants hold that
+// much even after a failure): they all go, and the list is filled anew from
+// a fresh read when the register is at hand, else from the last read. A
+// failure here leaves the cache bozuk, for the next update to start over.
+void yeniden_kur(tk::Interp& tcl, const std::string& tree, ListeOnbellegi& c, store::Depo* depo) {
+    c.bozuk = true;
+    c.dolum.reset();
+    const tk::Obj hepsi(Tcl_NewListObj(0, nullptr));
+    for (const ListeSatiri& s : c.satirlar)
+        if (s.oge.get()) Tcl_ListObjAppendElement(nullptr, hepsi.get(), s.oge.get());
+    try {
+        ogeleri_sil(tcl, tree, hepsi);
+    } catch (const tk::Error&) {
+        // Tk deletes none of a list that names an item it lacks.
+        for (const ListeSatiri& s : c.satirlar)
+            if (s.oge.get() && tcl.call({tree, "exists", s.oge}) == "1")
+                tcl.call({tree, "delete", s.oge});
+    }
+    // An item the cache never knew of would break the list's order: none
+    // should be there, and none is left.
+    ogeleri_sil(tcl, tree, tcl.call_obj({tree, "children", ""}));
+    if (depo) c.okuma = {};
+    c.satirlar.assign(c.okuma.tablo.satir_sayisi(), ListeSatiri{});
+    c.katlandi = {};
+    c.ogenin_satiri.clear();
+    c.secim_olabilir = true;
+    c.bozuk = false;
+    Seyrek hic({});
+    try {
+        goster(tcl, tree, c, depo, ListeFiltresi::hepsi(), depo ? Bakis::baytlar : Bakis::okumadan,
+               hic);
+    } catch (...) {
+        c.bozuk = true;
+        throw;
+    }
+}
+
+// Runs an update of the list with the strong guarantee: when any step of it
+// fails, the list is left as a fresh start shows it, and the failure is
+// reported as a handler's is. What a failed fresh start throws is let out.
+template <class F>
+void korumali(tk::Interp& tcl, const std::string& tree, ListeOnbellegi& c, store::Depo* depo,
+              F&& guncelle) {
+    if (c.bozuk) yeniden_kur(tcl, tree, c, depo);
+    std::string hata;
+    try {
+        guncelle();
+        return;
+    } catch (const std::exception& e) {
+        hata = e.what();
+    }
+    yeniden_kur(tcl, tree, c, depo);
+    tcl.report_failure(hata);
+}
+
+}  // namespace
+
+bool satir_kaydi_uygun(ListeBaglami b) {
+    return !b.c.bozuk && !b.c.okuma.basarisiz && b.depo.kendi_biciminde(b.c.okuma);
 }
 
 // Writes the table with the changes made and brings the list's rows along.
 // A row replaced by one row keeps its item, its values made anew.
-SatirKaydi yaz(ListeBaglami b, const std::vector<store::CsvTablo::Degisim>& degisimler, bool ekleme,
-               store::Degisiklik tur = store::Degisiklik::tek) {
+SatirKaydi satirlari_yaz(ListeBaglami b, const std::vector<store::CsvTablo::Degisim>& degisimler,
+                         bool ekleme, store::Degisiklik tur) {
     ListeOnbellegi& c = b.c;
-    c.dolum.reset();
+    if (!satir_kaydi_uygun(b)) return SatirKaydi::olmadi;
     store::Depo::TabloOkuma yeni;
     try {
         yeni.tablo = c.okuma.tablo.degistirilmis(degisimler);
@@ -286,137 +343,97 @@ SatirKaydi yaz(ListeBaglami b, const std::vector<store::CsvTablo::Degisim>& degi
     yeni.kendi_bicimi = true;
     yeni.imza = store::dosya_imzasi(b.depo.DOSYA_ADI);
 
-    const store::CsvTablo& t = yeni.tablo;
-    const std::size_t ny = t.satir_sayisi();
-    std::vector<tk::Obj> degerler, ogeler;
-    std::vector<std::uint8_t> bagli;
-    degerler.reserve(ny), ogeler.reserve(ny), bagli.reserve(ny);
-    std::vector<std::size_t> kaynak;  // old row of every new row, or YOK
-    kaynak.reserve(ny);
-    const tk::Obj silinecek(Tcl_NewListObj(0, nullptr));
-    std::vector<std::size_t> yenilenen;  // new rows whose item keeps its place
-    std::size_t r = 0;
-    auto tasi = [&](std::size_t to) {
-        for (; r < to; ++r) {
-            kaynak.push_back(r);
-            degerler.push_back(std::move(c.degerler[r]));
-            ogeler.push_back(std::move(c.ogeler[r]));
-            bagli.push_back(c.bagli[r]);
-        }
-    };
-    for (const auto& d : degisimler) {
-        tasi(d.satir);
-        std::size_t yeni_satir = store::csv_tablo_coz(std::string_view(d.metin)).satir_sayisi();
-        for (std::size_t k = 0; k < std::max(d.silinen, yeni_satir); ++k) {
-            if (k < d.silinen && k < yeni_satir && c.ogeler[r + k].get()) {
-                yenilenen.push_back(ogeler.size());
-                ogeler.push_back(std::move(c.ogeler[r + k]));
-                bagli.push_back(c.bagli[r + k]);
-            } else if (k < yeni_satir) {
-                ogeler.emplace_back();
-                bagli.push_back(0);
+    // The file holds the change now: whatever fails below, the list shows it.
+    korumali(b.tcl, b.tree, c, &b.depo, [&] {
+        c.dolum.reset();
+        const store::CsvTablo& t = yeni.tablo;
+        const std::size_t ny = t.satir_sayisi();
+        std::vector<ListeSatiri> satirlar;
+        satirlar.reserve(ny);
+        const tk::Obj silinecek(Tcl_NewListObj(0, nullptr));
+        std::vector<std::size_t> yenilenen;  // new rows whose item keeps its place
+        std::size_t r = 0;
+        // The old rows keep their items until the cache takes the new ones.
+        auto tasi = [&](std::size_t to) {
+            for (; r < to; ++r) {
+                ListeSatiri& e = c.satirlar[r];
+                satirlar.push_back({e.degerler, e.oge, e.bagli, std::move(e.kucuk)});
             }
-            if (k < yeni_satir) {
-                degerler.emplace_back();
-                kaynak.push_back(YOK);
+        };
+        for (const auto& d : degisimler) {
+            tasi(d.satir);
+            const std::size_t yeni_satir =
+                store::csv_tablo_coz(std::string_view(d.metin)).satir_sayisi();
+            for (std::size_t k = 0; k < std::max(d.silinen, yeni_satir); ++k) {
+                const ListeSatiri* e = k < d.silinen ? &c.satirlar[r + k] : nullptr;
+                if (k < yeni_satir) {
+                    ListeSatiri s;
+                    if (e && e->oge.get()) {
+                        yenilenen.push_back(satirlar.size());
+                        s.oge = e->oge;
+                        s.bagli = e->bagli;
+                    }
+                    katla(c, t, satirlar.size(), s);
+                    satirlar.push_back(std::move(s));
+                } else if (e->oge.get()) {
+                    Tcl_ListObjAppendElement(nullptr, silinecek.get(), e->oge.get());
+                }
             }
-            if (k < d.silinen && c.ogeler[r + k].get())
-                Tcl_ListObjAppendElement(nullptr, silinecek.get(), c.ogeler[r + k].get());
+            r += d.silinen;
         }
-        r += d.silinen;
-    }
-    tasi(c.okuma.tablo.satir_sayisi());
-    ogeleri_sil(b, silinecek);
-    SatirDegerleri yap;
-    for (std::size_t i : yenilenen) {
-        degerler[i] = yap(t, i);
-        b.tcl.call({b.tree, "item", ogeler[i], "-values", degerler[i]});
-    }
-    kucukleri_tasi(c, t, kaynak);
-    okumayi_al(c, std::move(yeni), std::move(degerler), std::move(ogeler), std::move(bagli));
-    Seyrek hic({});
-    goster(b, ListeFiltresi::hepsi(), Bakis::okumadan, hic);
+        tasi(c.okuma.tablo.satir_sayisi());
+        SatirDegerleri yap;
+        for (std::size_t i : yenilenen) satirlar[i].degerler = yap(t, i);
+        // Every item stays a row's: the deleted ones the old rows', the
+        // others the new rows' too.
+        ogeleri_sil(b.tcl, b.tree, silinecek);
+        okumayi_al(c, std::move(yeni), std::move(satirlar));
+        for (std::size_t i : yenilenen)
+            b.tcl.call({b.tree, "item", c.satirlar[i].oge, "-values", c.satirlar[i].degerler});
+        Seyrek hic({});
+        goster(b.tcl, b.tree, c, nullptr, ListeFiltresi::hepsi(), Bakis::okumadan, hic);
+    });
     return SatirKaydi::yazildi;
-}
-
-// Whether the row-level way applies: the list's copy is of a good read in
-// the register's own form. yerine_yaz checks that the file still holds it.
-bool uygun(ListeBaglami b) { return !b.c.okuma.basarisiz && b.depo.kendi_biciminde(b.c.okuma); }
-
-}  // namespace
-
-SatirKaydi kaydi_degistir(ListeBaglami b, const store::Kayit& eski, const store::Kayit& yeni) {
-    if (!uygun(b)) return SatirKaydi::olmadi;
-    const store::CsvTablo& t = b.c.okuma.tablo;
-    const std::string_view id = eski.size() > store::kolon::ID
-                                    ? std::string_view(eski[store::kolon::ID])
-                                    : std::string_view();
-    for (std::size_t r = 0; r < t.satir_sayisi(); ++r)
-        if (kimlik(t, r) == id) {
-            // Changed since the window opened: never overwrite what it did not see.
-            if (t.kayit(r) != eski) return SatirKaydi::olmadi;
-            return yaz(b, {{r, 1, store::csv_satiri(yeni)}}, false);
-        }
-    return SatirKaydi::olmadi;  // the whole read tells whether it is gone
-}
-
-SatirKaydi kayitlari_sil(ListeBaglami b, const std::set<std::string>& idler) {
-    if (!uygun(b)) return SatirKaydi::olmadi;
-    const store::CsvTablo& t = b.c.okuma.tablo;
-    std::vector<store::CsvTablo::Degisim> d;
-    for (std::size_t r = 0; r < t.satir_sayisi(); ++r)
-        if (idler.contains(std::string(kimlik(t, r)))) {
-            if (!d.empty() && d.back().satir + d.back().silinen == r)
-                ++d.back().silinen;
-            else
-                d.push_back({r, 1, {}});
-        }
-    std::size_t silinen = 0;
-    for (const auto& k : d) silinen += k.silinen;
-    // More than one record going is a bulk change, with its own backup.
-    return yaz(b, d, false, silinen > 1 ? store::Degisiklik::toplu : store::Degisiklik::tek);
-}
-
-SatirKaydi kayit_ekle(ListeBaglami b, const store::Kayit& yeni) {
-    if (!uygun(b)) return SatirKaydi::olmadi;
-    return yaz(b, {{b.c.okuma.tablo.satir_sayisi(), 0, store::csv_satiri(yeni)}}, true);
 }
 
 namespace {
 
-void goster(ListeBaglami b, const ListeFiltresi& filtre, Bakis bakis, Seyrek& ilerle) {
-    tk::Interp& tcl = b.tcl;
-    ListeOnbellegi& c = b.c;
+void goster(tk::Interp& tcl, const std::string& tree, ListeOnbellegi& c, store::Depo* depo,
+            const ListeFiltresi& filtre, Bakis bakis, Seyrek& ilerle) {
     c.dolum.reset();  // the rows shown now get their items here
     const tk::Obj bos(Tcl_NewObj());
     // The selection goes while every selected item is still attached: a
     // detached item would keep its selection and show it when it returns.
-    if (!tcl.call({b.tree, "selection"}).empty()) tcl.call({b.tree, "selection", "set", bos});
-    tcl.call({b.tree, "focus", bos});
+    // Asking Tk walks every row: it is skipped while no row can have been
+    // selected since the last time, and no word of a change waits in the
+    // queue of events.
+    if (c.secim_olabilir || tcl.virtual_event_pending(tree, "TreeviewSelect")) {
+        if (!tcl.call({tree, "selection"}).empty()) tcl.call({tree, "selection", "set", bos});
+        c.secim_olabilir = !c.secim_izleniyor;
+    }
+    tcl.call({tree, "focus", bos});
 
     // A failed read shows its box over an empty list.
     auto bosalt = [&] {
-        tcl.call({b.tree, "children", bos, bos});
-        std::fill(c.bagli.begin(), c.bagli.end(), 0);
+        tcl.call({tree, "children", bos, bos});
+        for (ListeSatiri& s : c.satirlar) s.bagli = false;
     };
     if (bakis != Bakis::okumadan) {
         store::Depo::TabloOkuma yeni =
-            b.depo.verileri_oku_degistiyse(c.okuma, bakis == Bakis::imza, bosalt);
-        if (!yeni.degismedi) tabloyu_degistir(b, std::move(yeni), ilerle);
+            depo->verileri_oku_degistiyse(c.okuma, bakis == Bakis::imza, bosalt);
+        if (!yeni.degismedi) tabloyu_degistir(tcl, tree, c, std::move(yeni), ilerle);
     }
     const store::CsvTablo& tablo = c.okuma.tablo;
     const std::size_t n = tablo.satir_sayisi();
+    std::vector<ListeSatiri>& satirlar = c.satirlar;
 
-    const std::vector<std::string>* kucuk = nullptr;
-    if (filtre.anahtar_var()) {
-        auto [it, fresh] = c.kucuk.try_emplace(filtre.index());
-        if (fresh) {
-            it->second.resize(n);
-            for (std::size_t r = 0; r < n; ++r)
-                it->second[r] = kucuk_alan(tablo, r, filtre.index());
-        }
-        kucuk = &it->second;
+    std::size_t yer = arama_yeri(filtre.index());
+    if (filtre.anahtar_var() && !c.katlandi[yer]) {
+        for (std::size_t r = 0; r < n; ++r)
+            satirlar[r].kucuk[yer] = kucuk_alan(tablo, r, filtre.index());
+        c.katlandi[yer] = true;
     }
+    const bool katli = filtre.anahtar_var();
 
     // The rows that pass, and how the list's attached items differ from them.
     // Items inserted now go to the end; every other attached item stands in
@@ -427,11 +444,12 @@ void goster(ListeBaglami b, const ListeFiltresi& filtre, Bakis bakis, Seyrek& il
     std::size_t ayrilan = 0, son_bagli = 0;
     bool bagli_var = false;
     for (std::size_t r = 0; r < n; ++r) {
-        bool gecer = filtre.gecer(tablo, r, kucuk);
+        const ListeSatiri& s = satirlar[r];
+        bool gecer = filtre.gecer(tablo, r, katli ? &s.kucuk[yer] : nullptr);
         if (gecer) gecen.push_back(static_cast<std::uint32_t>(r));
-        if (c.bagli[r] && !gecer) ++ayrilan;
-        if (gecer && c.ogeler[r].get() && !c.bagli[r]) yeniden_bagla = true;
-        if (c.bagli[r] && gecer) bagli_var = true, son_bagli = r;
+        if (s.bagli && !gecer) ++ayrilan;
+        if (gecer && s.oge.get() && !s.bagli) yeniden_bagla = true;
+        if (s.bagli && gecer) bagli_var = true, son_bagli = r;
     }
     // Every new row's values are made before the first insert, so that Tk's
     // items lie side by side in memory: Tk walks them on every redraw and
@@ -439,66 +457,52 @@ void goster(ListeBaglami b, const ListeFiltresi& filtre, Bakis bakis, Seyrek& il
     // chain of cache misses.
     SatirDegerleri degerler;
     for (std::uint32_t r : gecen)
-        if (!c.ogeler[r].get() && !c.degerler[r].get()) {
-            c.degerler[r] = degerler(tablo, r);
+        if (!satirlar[r].oge.get() && !satirlar[r].degerler.get()) {
+            satirlar[r].degerler = degerler(tablo, r);
             ilerle();
         }
-    Ekleyici ekle(tcl, b.tree);
+    Ekleyici ekle(tcl, tree);
     for (std::uint32_t r : gecen) {
-        if (c.ogeler[r].get()) continue;
+        if (satirlar[r].oge.get()) continue;
         ilerle();
         // A new item must not land before an attached one of a later row.
         if (bagli_var && r < son_bagli) yeniden_bagla = true;
         eklendi = true;
+        c.ogenin_satiri.clear();
         ekle(c, r);
     }
-    if (eklendi) c.ogenin_satiri.clear();
 
     if (yeniden_bagla || (ayrilan > 0 && (eklendi || ayrilan >= gecen.size()))) {
         Tcl_Obj* liste = Tcl_NewListObj(0, nullptr);
         tk::Obj ref(liste);
-        for (std::uint32_t r : gecen) Tcl_ListObjAppendElement(nullptr, liste, c.ogeler[r].get());
-        tcl.call({b.tree, "children", bos, ref});
+        for (std::uint32_t r : gecen)
+            Tcl_ListObjAppendElement(nullptr, liste, satirlar[r].oge.get());
+        tcl.call({tree, "children", bos, ref});
     } else if (ayrilan > 0) {
         Tcl_Obj* liste = Tcl_NewListObj(0, nullptr);
         tk::Obj ref(liste);
         for (std::size_t r = 0, g = 0; r < n; ++r) {
             bool gecer = g < gecen.size() && gecen[g] == r;
             if (gecer) ++g;
-            if (c.bagli[r] && !gecer) Tcl_ListObjAppendElement(nullptr, liste, c.ogeler[r].get());
+            if (satirlar[r].bagli && !gecer)
+                Tcl_ListObjAppendElement(nullptr, liste, satirlar[r].oge.get());
         }
-        tcl.call({b.tree, "detach", ref});
+        tcl.call({tree, "detach", ref});
     }
-    std::fill(c.bagli.begin(), c.bagli.end(), 0);
-    for (std::uint32_t r : gecen) c.bagli[r] = 1;
-    tcl.call({b.tree, "yview", "moveto", 0});
+    for (ListeSatiri& s : satirlar) s.bagli = false;
+    for (std::uint32_t r : gecen) satirlar[r].bagli = true;
+    // Already at the top, the list need not be told to go there.
+    const tk::Obj yview = tcl.call_obj({tree, "yview"});
+    Tcl_Obj* ilk = nullptr;
+    double kesir = 1;
+    if (Tcl_ListObjIndex(nullptr, yview.get(), 0, &ilk) != TCL_OK || !ilk ||
+        Tcl_GetDoubleFromObj(nullptr, ilk, &kesir) != TCL_OK || kesir != 0)
+        tcl.call({tree, "yview", "moveto", 0});
 }
 
-}  // namespace
-
-void listeyi_goster(ListeBaglami b, const ListeFiltresi& filtre, bool imza_yeter,
-                    const std::function<void()>& ara) {
-    Seyrek ilerle(ara);
-    goster(b, filtre, imza_yeter ? Bakis::imza : Bakis::baytlar, ilerle);
-}
-
-void parca_parca_goster(ListeBaglami b, store::Depo::TabloOkuma yeni, std::size_t ilk) {
-    ListeOnbellegi& c = b.c;
-    Seyrek hic({});
-    const bool bos = std::none_of(c.ogeler.begin(), c.ogeler.end(),
-                                  [](const tk::Obj& o) { return o.get() != nullptr; });
-    tabloyu_degistir(b, std::move(yeni), hic);
-    if (!bos) {  // a list already shown changes as a refresh changes it
-        goster(b, ListeFiltresi::hepsi(), Bakis::okumadan, hic);
-        return;
-    }
-    c.dolum.emplace();
-    doldurmaya_devam(b.tcl, b.tree, c, ilk, std::chrono::hours(24));
-    b.tcl.call({b.tree, "yview", "moveto", 0});
-}
-
-bool doldurmaya_devam(tk::Interp& tcl, const std::string& tree, ListeOnbellegi& c,
-                      std::size_t en_cok, std::chrono::milliseconds sure) {
+// Makes the items of up to en_cok further rows of a list being filled.
+bool doldur(tk::Interp& tcl, const std::string& tree, ListeOnbellegi& c, std::size_t en_cok,
+            std::chrono::milliseconds sure) {
     if (!c.dolum) return false;
     const auto bitis = std::chrono::steady_clock::now() + sure;
     const std::size_t n = c.okuma.tablo.satir_sayisi();
@@ -510,15 +514,51 @@ bool doldurmaya_devam(tk::Interp& tcl, const std::string& tree, ListeOnbellegi& 
     while (r < son) {
         const std::size_t parca = std::min(son, r + 1024);
         for (std::size_t k = r; k < parca; ++k)
-            if (!c.degerler[k].get()) c.degerler[k] = c.dolum->degerler(c.okuma.tablo, k);
-        for (; r < parca; ++r)
-            if (!c.ogeler[r].get()) ekle(c, r);
+            if (!c.satirlar[k].degerler.get())
+                c.satirlar[k].degerler = c.dolum->degerler(c.okuma.tablo, k);
         c.ogenin_satiri.clear();
+        for (; r < parca; ++r)
+            if (!c.satirlar[r].oge.get()) ekle(c, r);
         if (std::chrono::steady_clock::now() >= bitis) break;
     }
     if (r < n) return true;
     c.dolum.reset();
     return false;
+}
+
+}  // namespace
+
+void listeyi_goster(ListeBaglami b, const ListeFiltresi& filtre, bool imza_yeter,
+                    const std::function<void()>& ara) {
+    korumali(b.tcl, b.tree, b.c, &b.depo, [&] {
+        Seyrek ilerle(ara);
+        goster(b.tcl, b.tree, b.c, &b.depo, filtre, imza_yeter ? Bakis::imza : Bakis::baytlar,
+               ilerle);
+    });
+}
+
+void parca_parca_goster(ListeBaglami b, store::Depo::TabloOkuma yeni, std::size_t ilk) {
+    korumali(b.tcl, b.tree, b.c, &b.depo, [&] {
+        ListeOnbellegi& c = b.c;
+        Seyrek hic({});
+        const bool bos = std::none_of(c.satirlar.begin(), c.satirlar.end(),
+                                      [](const ListeSatiri& s) { return s.oge.get() != nullptr; });
+        tabloyu_degistir(b.tcl, b.tree, c, std::move(yeni), hic);
+        if (!bos) {  // a list already shown changes as a refresh changes it
+            goster(b.tcl, b.tree, c, nullptr, ListeFiltresi::hepsi(), Bakis::okumadan, hic);
+            return;
+        }
+        c.dolum.emplace();
+        doldur(b.tcl, b.tree, c, ilk, std::chrono::hours(24));
+        b.tcl.call({b.tree, "yview", "moveto", 0});
+    });
+}
+
+bool doldurmaya_devam(tk::Interp& tcl, const std::string& tree, ListeOnbellegi& c,
+                      std::size_t en_cok, std::chrono::milliseconds sure) {
+    bool kalan = false;
+    korumali(tcl, tree, c, nullptr, [&] { kalan = doldur(tcl, tree, c, en_cok, sure); });
+    return kalan;
 }
 
 void doldurmayi_bitir(tk::Interp& tcl, const std::string& tree, ListeOnbellegi& c) {
@@ -527,9 +567,73 @@ void doldurmayi_bitir(tk::Interp& tcl, const std::string& tree, ListeOnbellegi& 
 
 void okumayi_goster(ListeBaglami b, store::Depo::TabloOkuma yeni, const ListeFiltresi& filtre,
                     const std::function<void()>& ara) {
-    Seyrek ilerle(ara);
-    tabloyu_degistir(b, std::move(yeni), ilerle);
-    goster(b, filtre, Bakis::okumadan, ilerle);
+    korumali(b.tcl, b.tree, b.c, &b.depo, [&] {
+        Seyrek ilerle(ara);
+        tabloyu_degistir(b.tcl, b.tree, b.c, std::move(yeni), ilerle);
+        goster(b.tcl, b.tree, b.c, nullptr, filtre, Bakis::okumadan, ilerle);
+    });
+}
+
+std::size_t arama_yeri(std::size_t index) {
+    for (std::size_t k = 0; k < ARAMA_KOLONLARI.size(); ++k)
+        if (ARAMA_KOLONLARI[k] == index) return k;
+    return 0;
+}
+
+void secimi_izle(tk::Interp& tcl, const std::string& tree, std::weak_ptr<ListeOnbellegi> w) {
+    if (auto c = w.lock()) c->secim_izleniyor = true;
+    std::string cmd = tcl.command(
+        [w](const tk::Args&) {
+            if (auto c = w.lock()) c->secim_olabilir = true;
+        },
+        tree);
+    tcl.call({"bind", tree, "<<TreeviewSelect>>", "+" + cmd});
+}
+
+std::string liste_denetle(tk::Interp& tcl, const std::string& tree, const ListeOnbellegi& c) {
+    auto at = [](std::size_t r) { return " (satır " + std::to_string(r) + ")"; };
+    if (c.bozuk) return "bozuk: yeniden kurulacak";
+    const store::CsvTablo& t = c.okuma.tablo;
+    const std::size_t n = t.satir_sayisi();
+    if (c.satirlar.size() != n)  // 1
+        return "1: " + std::to_string(c.satirlar.size()) + " satır, tabloda " + std::to_string(n);
+    std::set<std::uint32_t> numaralar;
+    std::vector<std::string> bagli;
+    for (std::size_t r = 0; r < n; ++r) {
+        const ListeSatiri& s = c.satirlar[r];
+        if (s.oge.get()) {
+            if (!s.degerler.get()) return "2: öğenin değerleri yok" + at(r);
+            if (tcl.call({tree, "exists", s.oge}) != "1") return "2: öğe listede yok" + at(r);
+            const tk::Obj v = tcl.call_obj({tree, "item", s.oge, "-values"});
+            if (tcl.items(v) != tcl.items(s.degerler)) return "2: öğe başka değerler gösteriyor" + at(r);
+            std::optional<std::uint32_t> k = oge_numarasi(s.oge.get());
+            if (!k || *k >= c.sonraki_oge) return "4: öğe adı " + s.oge.text() + at(r);
+            if (!numaralar.insert(*k).second) return "4: öğe iki satırda " + s.oge.text() + at(r);
+        }
+        if (s.bagli) {
+            if (!s.oge.get()) return "3: öğesiz bağlı satır" + at(r);
+            bagli.push_back(s.oge.text());
+        }
+        for (std::size_t k = 0; k < ARAMA_KOLONLARI.size(); ++k) {
+            const std::string want = c.katlandi[k] ? kucuk_alan(t, r, ARAMA_KOLONLARI[k]) : "";
+            if (s.kucuk[k] != want) return "5: katlanmış alan " + std::to_string(k) + at(r);
+        }
+        if (c.dolum && (r < c.dolum->sonraki) != (s.oge.get() && s.bagli))
+            return "7: doldurulan satır" + at(r);
+    }
+    if (tcl.items(tcl.call_obj({tree, "children", ""})) != bagli)
+        return "3: listenin satırları bağlı satırlar değil";
+    for (std::uint32_t k = 0; k < c.sonraki_oge; ++k)
+        if (!numaralar.count(k) && tcl.call({tree, "exists", "k" + std::to_string(k)}) == "1")
+            return "3: hiçbir satırın olmayan öğe k" + std::to_string(k);
+    if (!c.ogenin_satiri.empty()) {
+        if (c.ogenin_satiri.size() != c.sonraki_oge) return "6: öğe tablosunun boyu";
+        for (std::size_t r = 0; r < n; ++r)
+            if (c.satirlar[r].oge.get() &&
+                c.ogenin_satiri[*oge_numarasi(c.satirlar[r].oge.get())] != r)
+                return "6: öğe tablosu" + at(r);
+    }
+    return {};
 }
 
 }  // namespace ui

@@ -5,11 +5,12 @@
 // far more than anything else a keystroke does.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -51,14 +52,43 @@ class SatirDegerleri {
     std::vector<tk::ListForm> bicimler_;
 };
 
+// The slot of a searched column among ARAMA_KOLONLARI; the first for any
+// other column.
+std::size_t arama_yeri(std::size_t index);
+
+// One row of the register as the list keeps it.
+struct ListeSatiri {
+    tk::Obj degerler;    // its Tcl values, all texts of the row; null until first made
+    tk::Obj oge;         // its item in the list; null until first shown
+    bool bagli = false;  // whether the item is attached, that is shown
+    // Its searched fields folded (ListeFiltresi::katla), by the slot of
+    // their column in ARAMA_KOLONLARI, where ListeOnbellegi::katlandi says.
+    std::array<std::string, ARAMA_KOLONLARI.size()> kucuk;
+};
+
 // What the last refresh made of the register, row by row.
+//
+// Between two operations of this file (and after any of them failed):
+//  1. satirlar holds one row for each row of okuma.tablo, in its order.
+//  2. A row with an item has its values, and the item shows them.
+//  3. A row is attached only with an item. The list's rows are exactly the
+//     attached rows' items, in row order; the list holds no item that is not
+//     a row's (a detached item is a row's, not attached).
+//  4. Item names are "k" and a number below sonraki_oge, each one used once.
+//  5. Where katlandi[s], every row's kucuk[s] is its field ARAMA_KOLONLARI[s]
+//     folded, the empty text for a row without it; elsewhere it is empty.
+//  6. ogenin_satiri is empty or gives every item number its row (SATIR_YOK
+//     for a number no row's item has).
+//  7. While dolum is set, the rows before dolum->sonraki have their items,
+//     attached, and those from it on have none.
+// liste_denetle checks them. An update that fails part of the way (a Tcl
+// call failing) keeps every item the list holds among the rows' items until
+// its end; the list is then emptied and filled anew from a fresh read, as a
+// fresh start would show it.
 struct ListeOnbellegi {
     store::Depo::TabloOkuma okuma;
-    std::vector<tk::Obj> degerler;    // a row's Tcl values, null until first shown
-    std::vector<tk::Obj> ogeler;      // a row's item in the list, null until first shown
-    std::vector<std::uint8_t> bagli;  // whether the row's item is attached
-    // The searched field of every row folded, by field position.
-    std::unordered_map<std::size_t, std::vector<std::string>> kucuk;
+    std::vector<ListeSatiri> satirlar;
+    std::array<bool, ARAMA_KOLONLARI.size()> katlandi{};
     // Items are named by the list itself, "k" and a number never used
     // before, so that an item's row is found without a table of names.
     std::uint32_t sonraki_oge = 0;
@@ -72,7 +102,24 @@ struct ListeOnbellegi {
         SatirDegerleri degerler;
     };
     std::optional<Dolum> dolum;
+    // Whether a row may be selected: the list's selection changed (Tk says
+    // so with <<TreeviewSelect>>) since the last update emptied it. Without
+    // it a keystroke need not ask Tk for the selection.
+    bool secim_olabilir = true;
+    bool secim_izleniyor = false;  // secimi_izle was called
+    // The last update failed and so did the fresh fill after it: nothing
+    // above holds but that every item the list holds is a row's; the next
+    // update starts from an empty list.
+    bool bozuk = false;
 };
+
+// The invariants of ListeOnbellegi against the list `tree`: the empty text
+// when they hold, else the first one broken. For tests; it asks Tk about
+// every item.
+std::string liste_denetle(tk::Interp& tcl, const std::string& tree, const ListeOnbellegi& c);
+
+// Tells c whenever the selection of `tree` changes (see secim_olabilir).
+void secimi_izle(tk::Interp& tcl, const std::string& tree, std::weak_ptr<ListeOnbellegi> c);
 
 // The table row whose item in the list is item; nothing for an item the
 // list did not make from the table.
@@ -113,21 +160,20 @@ bool doldurmaya_devam(tk::Interp& tcl, const std::string& tree, ListeOnbellegi& 
 // Makes every item left to fill now.
 void doldurmayi_bitir(tk::Interp& tcl, const std::string& tree, ListeOnbellegi& c);
 
-// Saves of one change that write the register's whole new content once,
-// made by splicing the change into the text last read, and then show every
-// record while keeping the items of the rows not changed. They apply only
+// A save of one change that writes the register's whole new content once,
+// made by splicing the change into the text last read, and then shows every
+// record while keeping the items of the rows not changed. It applies only
 // where the file still holds the bytes last read and those are in the
 // register's own form, so that the bytes written are the whole rewrite's
-// (for the append: the append's); otherwise they answer olmadi and leave
-// the work to the whole read and rewrite.
+// (for the append: the append's); otherwise it answers olmadi and leaves the
+// work to the whole read and rewrite. degisimler are on the rows of the
+// list's last read (CsvTablo::degistirilmis); a row replaced by one row
+// keeps its item. ekleme and tur as for Depo::yerine_yaz. Whether the list
+// may be spliced at all: satir_kaydi_uygun.
 enum class SatirKaydi { yazildi, yazilamadi, olmadi };
-// The first record with eski's identifier becomes yeni. A record that is no
-// longer eski answers olmadi, so the whole read decides what the user sees.
-SatirKaydi kaydi_degistir(ListeBaglami b, const store::Kayit& eski, const store::Kayit& yeni);
-// Every record whose identifier is among idler goes.
-SatirKaydi kayitlari_sil(ListeBaglami b, const std::set<std::string>& idler);
-// yeni is added at the end.
-SatirKaydi kayit_ekle(ListeBaglami b, const store::Kayit& yeni);
+bool satir_kaydi_uygun(ListeBaglami b);
+SatirKaydi satirlari_yaz(ListeBaglami b, const std::vector<store::CsvTablo::Degisim>& degisimler,
+                         bool ekleme, store::Degisiklik tur);
 
 // The busy cursor over every window while it lives, for work on a register
 // of bayt bytes when that is large enough to take about a second; for a

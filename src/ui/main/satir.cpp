@@ -109,6 +109,7 @@ void satir_olaylarini_bagla(AnaPencere& p) {
     tcl.bind(p.tree, "<Button-3>", right, "%x %y %X %Y");
     tcl.bind(p.tree, "<Control-a>", all, {}, true);
     tcl.bind(p.tree, "<Control-A>", all, {}, true);
+    secimi_izle(tcl, p.tree, p.onbellek);
 
     // The buttons' commands by keyboard.
     auto tus = [&](std::initializer_list<const char*> olaylar, std::function<void()> fn) {
