@@ -19,7 +19,7 @@ TEST_F(DeleteRecords, NothingSelectedWarns) {
     EXPECT_EQ(bytes(), register_text(kayitlar));
 }
 
-TEST_F(DeleteRecords, YesDeletesEveryRecordWithASelectedIdEvenHiddenOnes) {
+TEST_F(DeleteRecords, YesDeletesTheSelectedRowsNotEveryRowOfTheirIdentifier) {
     open(register_text(kayitlar));
     type_keys(pencere->arama_entry, "bu");  // shows Burak alone; Berk shares its id
     ASSERT_EQ(column(0), (std::vector<std::string>{"b"}));
@@ -30,9 +30,34 @@ TEST_F(DeleteRecords, YesDeletesEveryRecordWithASelectedIdEvenHiddenOnes) {
     EXPECT_EQ(boxes.shown[0].title, "Silme Onayı");
     EXPECT_EQ(boxes.shown[0].type, "yesno");
     EXPECT_EQ(boxes.shown[0].message, "Seçili 1 kaydı silmek istediğinizden emin misiniz?");
-    EXPECT_EQ(bytes(), register_text({{"a", "1", "Ali"}, {"c", "3", "Cem"}, {}, {"d"}}));
-    EXPECT_EQ(column(0), (std::vector<std::string>{"a", "c", "", "d"}));
+    EXPECT_EQ(bytes(),
+              register_text({{"a", "1", "Ali"}, {"c", "3", "Cem"}, {"b", "4", "Berk"}, {}, {"d"}}));
+    EXPECT_EQ(column(0), (std::vector<std::string>{"a", "c", "b", "", "d"}));
     EXPECT_EQ(tcl().call({pencere->arama_entry, "get"}), "bu");
+}
+
+// A row copied in a spreadsheet: the same record twice. Either copy goes
+// alone, by the row chosen, through the row-level save and the whole
+// rewrite alike.
+TEST_F(DeleteRecords, OneOfTwoEqualRowsGoesAlone) {
+    const std::vector<store::Kayit> twice{
+        {"a", "1", "Ali"}, {"b", "2", "Burak"}, {"a", "1", "Ali"}, {"c", "3", "Cem"}};
+    for (bool whole : {false, true})
+        for (int row : {0, 2}) {
+            SCOPED_TRACE(std::string(whole ? "whole rewrite" : "row-level") + ", row " +
+                         std::to_string(row));
+            // LF line ends are not the register's own form: the whole rewrite.
+            std::string text = register_text(twice);
+            if (whole) std::erase(text, '\r');
+            open(text);
+            select_rows({row});
+            press("sil");
+            std::vector<store::Kayit> left = twice;
+            left.erase(left.begin() + row);
+            EXPECT_EQ(bytes(), register_text(left));
+            EXPECT_EQ(column(0).size(), 3u);
+            TearDown();
+        }
 }
 
 TEST_F(DeleteRecords, CountsSelectedRowsAndNoChangesNothing) {
@@ -74,9 +99,27 @@ TEST_F(DeleteRecords, FailedReadWritesNothing) {
 TEST_F(DeleteRecords, ChangesOnDiskAreKept) {
     open(register_text(kayitlar));
     select_rows({0});
-    write_file(depo->DOSYA_ADI, register_text({{"a", "1"}, {"yeni", "9"}}));
+    write_file(depo->DOSYA_ADI, register_text({{"yeni", "9"}, {"a", "1", "Ali"}, {"c", "3"}}));
     press("sil");
-    EXPECT_EQ(bytes(), register_text({{"yeni", "9"}}));
+    EXPECT_EQ(bytes(), register_text({{"yeni", "9"}, {"c", "3"}}));
+    EXPECT_EQ(column(0), (std::vector<std::string>{"yeni", "c"}));
+}
+
+// A chosen record changed by another program since the list showed it: the
+// user never saw what would go, so nothing goes. One already gone is no loss.
+TEST_F(DeleteRecords, AChosenRecordChangedMeanwhileStopsTheDelete) {
+    open(register_text(kayitlar));
+    select_rows({0, 2});
+    const std::string changed = register_text({{"a", "1", "Ali Can"}, {"b", "2", "Burak"}});
+    write_file(depo->DOSYA_ADI, changed);
+    press("sil");
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].title, "Kayıt Değişmiş");
+    EXPECT_EQ(bytes(), changed);
+
+    select_rows({1, 2});  // Burak still there, Cem gone
+    press("sil");
+    EXPECT_EQ(bytes(), register_text({{"a", "1", "Ali Can"}}));
 }
 
 // One record deleted: the day's backup alone; several: one of their own too,

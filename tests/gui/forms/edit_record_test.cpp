@@ -254,7 +254,7 @@ TEST_F(EditRecord, ClearEmptiesBothOtherEntriesKeepsChoicesAndDatesToday) {
                                                      "", "DİĞER", "", "1", ""}}));
 }
 
-TEST_F(EditRecord, TopmostSelectedRowIsEditedAndOnlyTheFirstDuplicate) {
+TEST_F(EditRecord, TopmostSelectedRowIsEditedAndNoOtherOfItsIdentifier) {
     store::Kayit ikinci{"id-tam", "kopya"};
     open(register_text({kisa, tam, uzun, ikinci}));
     select_rows({2, 3, 1});  // selected bottom up
@@ -268,6 +268,38 @@ TEST_F(EditRecord, TopmostSelectedRowIsEditedAndOnlyTheFirstDuplicate) {
     EXPECT_EQ(rows[1][3], "12-D");
     EXPECT_EQ(rows[2], uzun);
     EXPECT_EQ(rows[3], ikinci);
+}
+
+// Two records of one identifier (a row copied in a spreadsheet, then
+// changed or not): either can be edited, and only the row chosen changes,
+// through the row-level save and the whole rewrite alike.
+TEST_F(EditRecord, EitherOfTwoRecordsOfOneIdentifierIsEdited) {
+    const store::Kayit kopya{"id-tam", "kopya"};
+    for (const store::Kayit& second : {tam, kopya})
+        for (bool whole : {false, true})
+            for (int row : {0, 2}) {
+                SCOPED_TRACE(second[1] + (whole ? ", whole rewrite" : ", row-level") + ", row " +
+                             std::to_string(row));
+                const std::vector<store::Kayit> rows{tam, kisa, second};
+                std::string text = register_text(rows);
+                if (whole) std::erase(text, '\r');  // not the register's own form
+                open(text);
+                select_rows({row});
+                open_edit();
+                tcl().call({w(yol::sinif), "delete", 0, "end"});
+                type(yol::sinif, "12-D");
+                save();
+                EXPECT_TRUE(boxes.shown.empty());
+                EXPECT_FALSE(exists(top));
+                std::vector<store::Kayit> now = records();
+                ASSERT_EQ(now.size(), 3u);
+                const std::size_t other = row == 0 ? 2 : 0;
+                EXPECT_EQ(now[static_cast<std::size_t>(row)][3], "12-D");
+                EXPECT_EQ(now[static_cast<std::size_t>(row)][0], "id-tam");
+                EXPECT_EQ(now[other], rows[other]);
+                EXPECT_EQ(now[1], kisa);
+                TearDown();
+            }
 }
 
 TEST_F(EditRecord, StudentLookupKeepsTheRecordsNameAndClass) {

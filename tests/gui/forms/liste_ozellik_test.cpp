@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Random sequences of keyword changes, refreshes, edits, deletions, appends
-// and changes of the file by others: after every step the list shows what a
+// and changes of the file by others (rows reordered among them): after every
+// step the list's cache keeps its invariants, and the list shows what a
 // freshly started program would show for the file and the keyword it last
 // read, and every save leaves the bytes the whole rewrite (or the append)
 // would leave.
@@ -11,6 +12,7 @@
 
 #include "form_helpers.h"
 #include "ui/main/liste.h"
+#include "ui/main/liste_ogeleri.h"
 
 namespace rdtest {
 namespace {
@@ -72,7 +74,41 @@ std::string odd_form(const std::vector<store::Kayit>& rows, int form) {
     }
 }
 
+std::string id_of(const store::Kayit& k) { return k.empty() ? "" : k[0]; }
+
+// What the user chose, found again in the records: a chosen row is its
+// record and its place among the rows of the list's read that hold it; in
+// the file it is the record at that place, or the last one left.
+struct Chosen {
+    store::Kayit record;
+    std::size_t place;
+};
+std::vector<std::optional<std::size_t>> find_chosen(const std::vector<store::Kayit>& rows,
+                                                    std::vector<Chosen> chosen) {
+    std::vector<std::optional<std::size_t>> at(chosen.size());
+    std::set<std::size_t> taken;
+    std::vector<std::size_t> order(chosen.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](auto a, auto b) { return chosen[a].place < chosen[b].place; });
+    for (std::size_t i : order) {
+        std::vector<std::size_t> holding;
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            if (rows[r] == chosen[i].record) holding.push_back(r);
+        std::optional<std::size_t> pick;
+        if (chosen[i].place < holding.size() && !taken.count(holding[chosen[i].place]))
+            pick = holding[chosen[i].place];
+        else
+            for (auto it = holding.rbegin(); it != holding.rend() && !pick; ++it)
+                if (!taken.count(*it)) pick = *it;
+        if (pick) taken.insert(*pick), at[i] = pick;
+    }
+    return at;
+}
+
 TEST_F(ListProperty, ListAndFileMatchAFreshProgramAfterEveryStep) {
+    // A clock a second further at each look: every bulk backup has a name of its own.
+    int tick = 0;
     for (std::uint32_t seed = 1; seed <= 8; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 rng(seed);
@@ -133,6 +169,27 @@ TEST_F(ListProperty, ListAndFileMatchAFreshProgramAfterEveryStep) {
                 EXPECT_EQ(want[at].empty() ? "" : want[at][0], *saved) << step;
         };
         auto shown_count = [&] { return shown_rows().size(); };
+        // The shown row at a position as a chosen row of the list's read.
+        auto chosen_at = [&](std::size_t at) {
+            ui::ListeFiltresi filter(keyword, field, std::nullopt, std::nullopt);
+            std::vector<store::Kayit> read = parse_register(read_bytes);
+            for (std::size_t r = 0, seen = 0; r < read.size(); ++r) {
+                if (!filter.gecer(read[r])) continue;
+                if (seen++ != at) continue;
+                std::size_t place = 0;
+                for (std::size_t q = 0; q < r; ++q) place += read[q] == read[r];
+                return Chosen{read[r], place};
+            }
+            ADD_FAILURE() << "no shown row " << at;
+            return Chosen{};
+        };
+        depo->yedek.saat = [&tick] {
+            std::tm t{};
+            t.tm_year = 124, t.tm_mon = 2, t.tm_mday = 5, t.tm_hour = 9;
+            t.tm_min = tick / 60 % 60, t.tm_sec = tick % 60, t.tm_hour += tick / 3600;
+            ++tick;
+            return t;
+        };
 
         for (int step = 0; step < 40; ++step) {
             const std::string before = file_now();
@@ -167,30 +224,22 @@ TEST_F(ListProperty, ListAndFileMatchAFreshProgramAfterEveryStep) {
                 case 3: {  // edit the name of one shown row
                     if (shown_count() == 0) break;
                     const int at = static_cast<int>(rng() % shown_count());
-                    const Rows row = shown_records()[static_cast<std::size_t>(at)];
+                    const Chosen chosen = chosen_at(static_cast<std::size_t>(at));
                     select_rows({at});
                     open_edit();
                     const std::string name = "Ali Düzen " + std::to_string(step);
                     tcl().call({w(forms::yol::adi_soyadi), "delete", 0, "end"});
                     tcl().call({w(forms::yol::adi_soyadi), "insert", 0, name});
-                    const std::string id = row.empty() ? "" : row[0];
-                    auto target = std::find_if(model.begin(), model.end(), [&](const auto& r) {
-                        return (r.empty() ? "" : r[0]) == id;
-                    });
+                    const std::string id = id_of(chosen.record);
+                    const std::optional<std::size_t> target = find_chosen(model, {chosen})[0];
                     std::size_t shown_boxes = boxes.shown.size();
                     save();
-                    if (target == model.end()) {  // removed by another meanwhile
+                    if (!target) {  // changed or removed by another meanwhile
+                        const bool gone = std::none_of(model.begin(), model.end(),
+                                                       [&](const auto& r) { return id_of(r) == id; });
                         ASSERT_EQ(boxes.shown.size(), shown_boxes + 1);
-                        EXPECT_EQ(boxes.shown.back().title, "Kayıt Bulunamadı");
-                        EXPECT_EQ(file_now(), before);
-                        tcl().call({"destroy", top});
-                        saved.reset();
-                        expect_list("edit of a vanished record");
-                        break;
-                    }
-                    if (*target != row) {  // the record the edit would replace is not the one shown
-                        ASSERT_EQ(boxes.shown.size(), shown_boxes + 1);
-                        EXPECT_EQ(boxes.shown.back().title, "Kayıt Değişmiş");
+                        EXPECT_EQ(boxes.shown.back().title,
+                                  gone ? "Kayıt Bulunamadı" : "Kayıt Değişmiş");
                         EXPECT_EQ(file_now(), before);
                         tcl().call({"destroy", top});
                         // Nothing was refreshed: the row stays selected, and
@@ -198,12 +247,12 @@ TEST_F(ListProperty, ListAndFileMatchAFreshProgramAfterEveryStep) {
                         select_rows({});
                         tcl().call({pencere->tree, "focus", ""});
                         saved.reset();
-                        expect_list("edit of a changed record");
+                        expect_list("edit of a changed or vanished record");
                         break;
                     }
                     std::vector<store::Kayit> after = records();
                     ASSERT_EQ(after.size(), model.size());
-                    const std::size_t i = static_cast<std::size_t>(target - model.begin());
+                    const std::size_t i = *target;
                     EXPECT_EQ(after[i].at(2), name);
                     EXPECT_EQ(after[i].at(0), id);
                     std::vector<store::Kayit> want = model;
@@ -216,26 +265,62 @@ TEST_F(ListProperty, ListAndFileMatchAFreshProgramAfterEveryStep) {
                     expect_list("edit");
                     break;
                 }
-                case 4: {  // delete one to three shown rows
+                case 4: {  // delete one to three shown rows, or exactly two
                     if (shown_count() == 0) break;
-                    std::set<int> chosen;
-                    for (int k = 0, n = 1 + static_cast<int>(rng() % 3); k < n; ++k)
-                        chosen.insert(static_cast<int>(rng() % shown_count()));
-                    std::set<std::string> ids;
+                    std::set<int> positions;
+                    const bool two = rng() % 3 == 0 && shown_count() >= 2;
+                    while (two ? positions.size() < 2
+                               : positions.size() < 1 + static_cast<std::size_t>(rng() % 3) &&
+                                     positions.size() < shown_count())
+                        positions.insert(static_cast<int>(rng() % shown_count()));
+                    std::vector<Chosen> chosen;
                     std::vector<std::string> items =
                         tcl().items(tcl().call_obj({pencere->tree, "children", ""}));
                     tcl().call({pencere->tree, "selection", "set", tk::Obj(tk::list_obj({}))});
-                    for (int c : chosen) {
-                        Rows v = shown_records()[static_cast<std::size_t>(c)];
-                        if (!v.empty()) ids.insert(v[0]);
+                    for (int c : positions) {
+                        chosen.push_back(chosen_at(static_cast<std::size_t>(c)));
                         tcl().call({pencere->tree, "selection", "add",
                                     items[static_cast<std::size_t>(c)]});
                     }
+                    auto newest_bulk = [&] {
+                        std::vector<std::string> b = depo->yedek.toplu_yedekler();
+                        return b.empty() ? std::string() : b.back();
+                    };
+                    const std::string bulk_before = newest_bulk();
+                    const std::size_t shown_boxes = boxes.shown.size();
                     press("sil");
+                    std::vector<std::optional<std::size_t>> at = find_chosen(model, chosen);
+                    bool changed = false;
                     std::vector<store::Kayit> want;
-                    for (const auto& r : model)
-                        if (!ids.count(r.empty() ? "" : r[0])) want.push_back(r);
+                    for (std::size_t i = 0; i < at.size(); ++i)
+                        if (!at[i] && std::any_of(model.begin(), model.end(), [&](const auto& r) {
+                                return id_of(r) == id_of(chosen[i].record);
+                            }))
+                            changed = true;
+                    if (changed) {  // what the user saw was changed meanwhile: nothing goes
+                        ASSERT_EQ(boxes.shown.size(), shown_boxes + 2);
+                        EXPECT_EQ(boxes.shown.back().title, "Kayıt Değişmiş");
+                        EXPECT_EQ(file_now(), before);
+                        select_rows({});
+                        tcl().call({pencere->tree, "focus", ""});
+                        saved.reset();
+                        expect_list("delete of a changed record");
+                        break;
+                    }
+                    std::set<std::size_t> going;
+                    for (const auto& a : at)
+                        if (a) going.insert(*a);
+                    for (std::size_t r = 0; r < model.size(); ++r)
+                        if (!going.count(r)) want.push_back(model[r]);
                     EXPECT_EQ(bytes(), full_rewrite(want)) << "delete";
+                    // More than one record going keeps a backup of its own.
+                    const std::string bulk = newest_bulk();
+                    if (going.size() > 1) {
+                        ASSERT_NE(bulk, bulk_before) << going.size() << " deleted";
+                        EXPECT_EQ(read_file(depo->yedek.KLASOR / bulk), before);
+                    } else {
+                        EXPECT_EQ(bulk, bulk_before) << going.size() << " deleted";
+                    }
                     keyword.clear();
                     field = "Adı Soyadı";
                     read_bytes = bytes();
@@ -264,7 +349,14 @@ TEST_F(ListProperty, ListAndFileMatchAFreshProgramAfterEveryStep) {
                 }
                 default: {  // another program changes the file
                     std::vector<store::Kayit> rows = model;
-                    const int what = static_cast<int>(rng() % 6);
+                    const int what = static_cast<int>(rng() % 7);
+                    if (what == 5 && rows.size() >= 2) {  // two rows swap places
+                        std::size_t i = rng() % rows.size(), j = rng() % rows.size();
+                        if (i == j) j = (i + 1) % rows.size();
+                        std::swap(rows[i], rows[j]);
+                    } else if (what == 6 && rows.size() >= 2) {  // the rows turned round
+                        std::reverse(rows.begin(), rows.end());
+                    }
                     if (what == 0 || rows.empty())
                         rows.insert(rows.begin() + static_cast<long>(rng() % (rows.size() + 1)),
                                     record());
@@ -286,6 +378,8 @@ TEST_F(ListProperty, ListAndFileMatchAFreshProgramAfterEveryStep) {
                 }
             }
             if (HasFatalFailure()) return;
+            ASSERT_EQ(ui::liste_denetle(tcl(), pencere->tree, *pencere->onbellek), "")
+                << "step " << step;
         }
         TearDown();
     }
