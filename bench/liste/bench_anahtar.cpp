@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
     auto filter = [&](const char* key) {
         ui::ListeFiltresi f(key, "Adı Soyadı", {}, {});
         passed = 0;
-        for (std::size_t r = 0; r < tablo.satir_sayisi(); ++r) passed += f.gecer(tablo, r, &kucuk[r]);
+        for (std::size_t r = 0; r < tablo.satir_sayisi(); ++r)
+            passed += f.gecer(tablo, r, &kucuk[r]);
     };
     std::printf("records                 %zu\n", tablo.satir_sayisi());
     std::printf("column lower-cased      %.2f ms\n", lower_ms);

@@ -408,8 +408,7 @@ Tk_RestrictAction look_for(ClientData cd, XEvent* e) {
 }  // namespace
 
 bool Interp::virtual_event_pending(std::string_view window, std::string_view name) {
-    Tk_Window tkwin =
-        Tk_NameToWindow(interp_, std::string(window).c_str(), Tk_MainWindow(interp_));
+    Tk_Window tkwin = Tk_NameToWindow(interp_, std::string(window).c_str(), Tk_MainWindow(interp_));
     if (!tkwin) {
         Tcl_ResetResult(interp_);
         return false;

@@ -63,8 +63,8 @@ void kayit_duzenle_penceresi(ui::AnaPencere& p) {
                      .eski_olay_tipi = alan(eski_kayit, kolon::OLAY_TIPI),
                      .eski_islem = alan(eski_kayit, kolon::ISLEM),
                      .eski_tarih = alan(eski_kayit, kolon::TARIH)};
-    auto f = form_kur(p, std::move(tanim),
-                      [eski](Form& form) { kaydet_guncelle_kapat(form, eski); });
+    auto f =
+        form_kur(p, std::move(tanim), [eski](Form& form) { kaydet_guncelle_kapat(form, eski); });
     f->yaz(yol::ogrenci_no, o.ogrenci_no);
     f->yaz(yol::adi_soyadi, o.adi_soyadi);
     f->yaz(yol::sinif, o.sinif);

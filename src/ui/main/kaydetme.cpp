@@ -57,7 +57,8 @@ std::vector<std::optional<std::size_t>> bul(std::size_t n, Kimlik kimlik_of, Esi
         return secilenler[a].sira < secilenler[b].sira;
     });
     std::vector<std::vector<bool>> alinan(t.satirlar.size());
-    for (std::size_t g = 0; g < t.satirlar.size(); ++g) alinan[g].assign(t.satirlar[g].size(), false);
+    for (std::size_t g = 0; g < t.satirlar.size(); ++g)
+        alinan[g].assign(t.satirlar[g].size(), false);
     std::vector<std::optional<std::size_t>> yer(secilenler.size());
     for (std::size_t i : sira) {
         const std::size_t g = t.grup[i];
@@ -93,18 +94,20 @@ bool kimlik_var(const std::vector<store::Kayit>& kayitlar, std::string_view id) 
 
 // The change spliced into the list's last read; nothing when a chosen row
 // is not in it (the whole read then decides).
-std::optional<std::vector<store::CsvTablo::Degisim>> satir_degisimleri(
-    const store::CsvTablo& t, const KayitDegisikligi& d) {
+std::optional<std::vector<store::CsvTablo::Degisim>> satir_degisimleri(const store::CsvTablo& t,
+                                                                       const KayitDegisikligi& d) {
     using Tur = KayitDegisikligi::Tur;
-    if (d.tur == Tur::ekle) return std::vector<store::CsvTablo::Degisim>{
-        {t.satir_sayisi(), 0, store::csv_satiri(d.yeni)}};
+    if (d.tur == Tur::ekle)
+        return std::vector<store::CsvTablo::Degisim>{
+            {t.satir_sayisi(), 0, store::csv_satiri(d.yeni)}};
     std::vector<std::size_t> satirlar;
     for (const auto& yer : secilenleri_bul(t, d.secilenler)) {
         if (!yer) return std::nullopt;
         satirlar.push_back(*yer);
     }
     if (d.tur == Tur::degistir)
-        return std::vector<store::CsvTablo::Degisim>{{satirlar.at(0), 1, store::csv_satiri(d.yeni)}};
+        return std::vector<store::CsvTablo::Degisim>{
+            {satirlar.at(0), 1, store::csv_satiri(d.yeni)}};
     std::sort(satirlar.begin(), satirlar.end());
     std::vector<store::CsvTablo::Degisim> sil;
     for (std::size_t r : satirlar) {
@@ -118,15 +121,15 @@ std::optional<std::vector<store::CsvTablo::Degisim>> satir_degisimleri(
 
 }  // namespace
 
-std::vector<std::optional<std::size_t>> secilenleri_bul(const std::vector<store::Kayit>& kayitlar,
-                                                        const std::vector<SecilenSatir>& secilenler) {
+std::vector<std::optional<std::size_t>> secilenleri_bul(
+    const std::vector<store::Kayit>& kayitlar, const std::vector<SecilenSatir>& secilenler) {
     return bul(
         kayitlar.size(), [&](std::size_t r) { return kimlik(kayitlar[r]); },
         [&](std::size_t r, const store::Kayit& k) { return kayitlar[r] == k; }, secilenler);
 }
 
-std::vector<std::optional<std::size_t>> secilenleri_bul(const store::CsvTablo& t,
-                                                        const std::vector<SecilenSatir>& secilenler) {
+std::vector<std::optional<std::size_t>> secilenleri_bul(
+    const store::CsvTablo& t, const std::vector<SecilenSatir>& secilenler) {
     return bul(
         t.satir_sayisi(), [&](std::size_t r) { return tablo_kimligi(t, r); },
         [&](std::size_t r, const store::Kayit& k) { return tablo_esit(t, r, k); }, secilenler);
@@ -190,7 +193,8 @@ bool kaydet(AnaPencere& p, const KayitDegisikligi& d) {
             break;
         case Tur::degistir:
             yazildi = p.depo.oku_degistir_yaz([&](std::vector<store::Kayit>& kayitlar) {
-                if (std::optional<std::size_t> yer = secilenleri_bul(kayitlar, d.secilenler).at(0)) {
+                if (std::optional<std::size_t> yer =
+                        secilenleri_bul(kayitlar, d.secilenler).at(0)) {
                     kayitlar[*yer] = d.yeni;
                     return true;
                 }

@@ -28,10 +28,10 @@ std::vector<SecilenSatir> secilen_satirlar(AnaPencere& p);
 // Where each chosen row is among the records: the sira-th of the rows that
 // hold its record; when fewer hold it, the last of them that no other
 // chosen row takes; nothing when none is left.
-std::vector<std::optional<std::size_t>> secilenleri_bul(const std::vector<store::Kayit>& kayitlar,
-                                                        const std::vector<SecilenSatir>& secilenler);
-std::vector<std::optional<std::size_t>> secilenleri_bul(const store::CsvTablo& tablo,
-                                                        const std::vector<SecilenSatir>& secilenler);
+std::vector<std::optional<std::size_t>> secilenleri_bul(
+    const std::vector<store::Kayit>& kayitlar, const std::vector<SecilenSatir>& secilenler);
+std::vector<std::optional<std::size_t>> secilenleri_bul(
+    const store::CsvTablo& tablo, const std::vector<SecilenSatir>& secilenler);
 
 // A change of the register the user asked for.
 struct KayitDegisikligi {

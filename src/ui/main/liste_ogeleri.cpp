@@ -20,7 +20,8 @@ namespace {
 void bellegi_birak() { malloc_trim(0); }
 
 // The cache takes a new read with its rows.
-void okumayi_al(ListeOnbellegi& c, store::Depo::TabloOkuma yeni, std::vector<ListeSatiri> satirlar) {
+void okumayi_al(ListeOnbellegi& c, store::Depo::TabloOkuma yeni,
+                std::vector<ListeSatiri> satirlar) {
     c.okuma = std::move(yeni);
     c.satirlar = std::move(satirlar);
     c.ogenin_satiri.clear();
@@ -77,8 +78,8 @@ class Ekleyici {
                                 tk::Obj(tk::obj("-id")), tk::Obj(tk::obj("-values"))} {}
     void operator()(ListeOnbellegi& c, std::size_t r) {
         tk::Obj ad(tk::obj("k" + std::to_string(c.sonraki_oge++)));
-        Tcl_Obj* objv[] = {kelimeler_[0].get(), kelimeler_[1].get(), kelimeler_[2].get(),
-                           kelimeler_[3].get(), kelimeler_[4].get(), ad.get(),
+        Tcl_Obj* objv[] = {kelimeler_[0].get(), kelimeler_[1].get(),         kelimeler_[2].get(),
+                           kelimeler_[3].get(), kelimeler_[4].get(),         ad.get(),
                            kelimeler_[5].get(), c.satirlar[r].degerler.get()};
         tcl_.call_objv(8, objv);
         c.satirlar[r].oge = std::move(ad);
@@ -605,7 +606,8 @@ std::string liste_denetle(tk::Interp& tcl, const std::string& tree, const ListeO
             if (!s.degerler.get()) return "2: öğenin değerleri yok" + at(r);
             if (tcl.call({tree, "exists", s.oge}) != "1") return "2: öğe listede yok" + at(r);
             const tk::Obj v = tcl.call_obj({tree, "item", s.oge, "-values"});
-            if (tcl.items(v) != tcl.items(s.degerler)) return "2: öğe başka değerler gösteriyor" + at(r);
+            if (tcl.items(v) != tcl.items(s.degerler))
+                return "2: öğe başka değerler gösteriyor" + at(r);
             std::optional<std::uint32_t> k = oge_numarasi(s.oge.get());
             if (!k || *k >= c.sonraki_oge) return "4: öğe adı " + s.oge.text() + at(r);
             if (!numaralar.insert(*k).second) return "4: öğe iki satırda " + s.oge.text() + at(r);

@@ -235,8 +235,9 @@ TEST_F(ListProperty, ListAndFileMatchAFreshProgramAfterEveryStep) {
                     std::size_t shown_boxes = boxes.shown.size();
                     save();
                     if (!target) {  // changed or removed by another meanwhile
-                        const bool gone = std::none_of(model.begin(), model.end(),
-                                                       [&](const auto& r) { return id_of(r) == id; });
+                        const bool gone =
+                            std::none_of(model.begin(), model.end(),
+                                         [&](const auto& r) { return id_of(r) == id; });
                         ASSERT_EQ(boxes.shown.size(), shown_boxes + 1);
                         EXPECT_EQ(boxes.shown.back().title,
                                   gone ? "Kayıt Bulunamadı" : "Kayıt Değişmiş");

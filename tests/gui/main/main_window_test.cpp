@@ -418,10 +418,10 @@ TEST_F(PartByPart, EveryRowMeansEveryRecordMeanwhile) {
 TEST_F(PartByPart, ASaveMeanwhileShowsTheWholeRegister) {
     open_with(register_text(many), false);
     // The second record and the last, by their rows in the list's read.
-    ASSERT_EQ(ui::satirlari_yaz({tcl(), pencere->tree, *depo, *pencere->onbellek},
-                                {{1, 1, {}}, {many.size() - 1, 1, {}}}, false,
-                                store::Degisiklik::toplu),
-              ui::SatirKaydi::yazildi);
+    ASSERT_EQ(
+        ui::satirlari_yaz({tcl(), pencere->tree, *depo, *pencere->onbellek},
+                          {{1, 1, {}}, {many.size() - 1, 1, {}}}, false, store::Degisiklik::toplu),
+        ui::SatirKaydi::yazildi);
     std::vector<store::Kayit> left(many.begin(), many.end());
     left.erase(left.end() - 1);
     left.erase(left.begin() + 1);
