@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <new>
 #include <set>
 
 #include "text/text.h"
@@ -297,9 +298,12 @@ void yeniden_kur(tk::Interp& tcl, const std::string& tree, ListeOnbellegi& c, st
     }
 }
 
-// Runs an update of the list with the strong guarantee: when any step of it
-// fails, the list is left as a fresh start shows it, and the failure is
-// reported as a handler's is. What a failed fresh start throws is let out.
+// Runs an update of the list with the strong guarantee: when a Tcl call or
+// an allocation fails on the way, the list is left as a fresh start shows
+// it, and the failure is reported as a handler's is. What a failed fresh
+// start throws is let out, and so is what the register's read throws: it
+// comes before the cache changes (it has shown its own box, and reading
+// again would show it twice).
 template <class F>
 void korumali(tk::Interp& tcl, const std::string& tree, ListeOnbellegi& c, store::Depo* depo,
               F&& guncelle) {
@@ -308,7 +312,9 @@ void korumali(tk::Interp& tcl, const std::string& tree, ListeOnbellegi& c, store
     try {
         guncelle();
         return;
-    } catch (const std::exception& e) {
+    } catch (const tk::Error& e) {
+        hata = e.what();
+    } catch (const std::bad_alloc& e) {
         hata = e.what();
     }
     yeniden_kur(tcl, tree, c, depo);

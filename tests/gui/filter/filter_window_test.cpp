@@ -72,12 +72,22 @@ TEST_F(FilterWindow, BuildsItsGridUnderALocalGrabWithoutTakingFocus) {
     open_with(std::nullopt);
     t().call({"focus", "-force", pencere->arama_entry});
     t().call({"update"});
+    // The window never moves the focus itself; a window manager may give
+    // the new window the focus, as it gives it to any new window.
+    std::vector<std::string> focus_calls;
+    std::string cmd = t().command([&](const tk::Args& a) { focus_calls.push_back(a.at(0)); });
+    t().call({"trace", "add", "execution", "focus", "enter", cmd});
     std::string top = open_filter();
+    t().call({"trace", "remove", "execution", "focus", "enter", cmd});
     ASSERT_TRUE(top.rfind(".tarih_filtre", 0) == 0) << top;
     EXPECT_EQ(t().call({"wm", "title", top}), "KUVRA RUDODEDI - Tarihe Göre Filtrele");
     EXPECT_EQ(t().call({"grab", "status", top}), "local");
     EXPECT_EQ(t().call({"winfo", "toplevel", top}), top);
-    EXPECT_EQ(t().call({"focus"}), pencere->arama_entry);
+    EXPECT_TRUE(focus_calls.empty()) << focus_calls.front();
+    const std::string focus = t().call({"focus"});
+    if (focus != pencere->arama_entry) {
+        EXPECT_EQ(t().call({"winfo", "toplevel", focus}), top);
+    }
 
     struct Cell {
         std::string name, cls, text;
