@@ -281,6 +281,33 @@ TEST_F(MainWindow, RefreshDropsSelectionFocusAndScrollLikeARebuild) {
     EXPECT_EQ(t.items(t.call_obj({tree, "yview"}))[0], "0.0");
 }
 
+// A keystroke asks Tk for the selection only when a row may have been
+// selected since the last update; a selection whose word from Tk still waits
+// in the queue of events counts, so none is kept on a hidden row.
+TEST_F(MainWindow, KeystrokeDropsASelectionItHasNotYetHeardOf) {
+    std::vector<store::Kayit> many;
+    for (int i = 0; i < 20; ++i) many.push_back({std::to_string(i), "1", i % 2 ? "Ali" : "Veli"});
+    open_with(register_text(many));
+    tk::Interp& t = tcl();
+    const std::string& tree = pencere->tree;
+    const Rows all = t.items(t.call_obj({tree, "children", ""}));
+    type_keys(pencere->arama_entry, "v");  // no row selected: nothing to ask
+    EXPECT_FALSE(pencere->onbellek->secim_olabilir);
+    for (bool heard : {false, true}) {
+        SCOPED_TRACE(heard ? "heard" : "still queued");
+        tcl().call({pencere->arama_entry, "delete", 0, "end"});
+        key(pencere->arama_entry, "BackSpace");
+        t.call({tree, "selection", "set", all[2]});  // Veli, hidden by "a"
+        if (heard) t.call({"update"});
+        // The key's handler, before the event loop has run.
+        tcl().call({pencere->arama_entry, "insert", 0, "a"});
+        ui::filtrele_komut(*pencere);
+        EXPECT_EQ(t.items(t.call_obj({tree, "children", ""})).size(), 10u);
+        t.call({".butonlar.yenile", "invoke"});
+        EXPECT_EQ(t.call({tree, "selection"}), "");
+    }
+}
+
 // A keystroke may take an unchanged file signature for unchanged bytes; a
 // change written in place within the same second, size kept, still shows.
 TEST_F(MainWindow, KeystrokeSeesAChangeThatKeepsTheSize) {

@@ -177,6 +177,69 @@ TEST(Handlers, AHandlerMayDestroyItsOwnWindow) {
 
 // During a long task the windows redraw and idle work runs, but the user's
 // keys and clicks meanwhile are dropped rather than handled afterwards.
+// The hook the fault-injection tests use: the k-th call fails before Tcl
+// runs it, whichever way it is made, and only that one.
+TEST(Calls, TheArmedCallFailsAloneAndIsNotRun) {
+    tk::Interp& t = tcl();
+    t.call({"set", "::sayac", 0});
+    const tk::Obj incr(tk::list_obj({"incr", "::sayac"}));
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE(k);
+        t.call({"set", "::sayac", 0});
+        t.fail_call(static_cast<std::uint64_t>(k));
+        int failed_at = 0;
+        for (int i = 1; i <= 4; ++i) try {
+                if (i == 1) t.call({"incr", "::sayac"});
+                if (i == 2) t.call_obj({"incr", "::sayac"});
+                if (i == 3) {
+                    Tcl_Obj* objv[] = {tk::Obj(tk::obj("incr")).get(),
+                                       tk::Obj(tk::obj("::sayac")).get()};
+                    tk::Obj a(objv[0]), b(objv[1]);
+                    t.call_objv(2, objv);
+                }
+                if (i == 4) t.item_objs(incr);
+            } catch (const tk::Error&) {
+                EXPECT_EQ(failed_at, 0);
+                failed_at = i;
+            }
+        EXPECT_TRUE(t.call_failed());
+        EXPECT_EQ(failed_at, k);
+        EXPECT_EQ(t.calls_counted(), 4u);
+        t.fail_call(0);
+        // The failed call did not run: one increment fewer where it was one.
+        EXPECT_EQ(t.call({"set", "::sayac"}), k == 4 ? "3" : "2");
+    }
+    t.call({"set", "::sayac", 0});  // disarmed: nothing fails
+    EXPECT_NO_THROW(t.call({"incr", "::sayac"}));
+    EXPECT_FALSE(t.call_failed());
+}
+
+// A virtual event Tk queued is seen waiting and then still handled.
+TEST(Events, AQueuedVirtualEventIsSeenAndNotLost) {
+    tk::Interp& t = tcl();
+    t.call({"toplevel", ".bekleyen"});
+    t.call({"ttk::treeview", ".bekleyen.t"});
+    t.call({"pack", ".bekleyen.t"});
+    t.call({"update"});
+    int handled = 0;
+    std::string cmd = t.command([&](const tk::Args&) { ++handled; }, ".bekleyen");
+    t.call({"bind", ".bekleyen.t", "<<TreeviewSelect>>", cmd});
+    EXPECT_FALSE(t.virtual_event_pending(".bekleyen.t", "TreeviewSelect"));
+    t.call({".bekleyen.t", "insert", "", "end", "-id", "x"});
+    t.call({".bekleyen.t", "selection", "set", "x"});  // Tk queues the event
+    t.call({"event", "generate", ".bekleyen", "<<Baska>>", "-when", "tail"});
+    EXPECT_TRUE(t.virtual_event_pending(".bekleyen.t", "TreeviewSelect"));
+    EXPECT_FALSE(t.virtual_event_pending(".bekleyen.t", "Baska"));
+    EXPECT_FALSE(t.virtual_event_pending(".bekleyen", "TreeviewSelect"));
+    EXPECT_TRUE(t.virtual_event_pending(".bekleyen.t", "TreeviewSelect"));  // still there
+    EXPECT_EQ(handled, 0);
+    t.call({"update"});
+    EXPECT_EQ(handled, 1);
+    EXPECT_FALSE(t.virtual_event_pending(".bekleyen.t", "TreeviewSelect"));
+    EXPECT_FALSE(t.virtual_event_pending(".yok", "TreeviewSelect"));
+    t.call({"destroy", ".bekleyen"});
+}
+
 TEST(RedrawPending, DrawsButDropsInput) {
     tk::Interp& t = tcl();
     t.call({"ttk::entry", ".bekleyen"});
