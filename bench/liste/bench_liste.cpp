@@ -74,13 +74,23 @@ struct Olcum {
     }
 };
 
-long rss_kb() {
+// What the allocator has handed out and not had back, in MB: beside the
+// resident memory it tells held memory from freed memory kept.
+double heap_mb() {
+    struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+
+long status_kb(std::string_view field) {
     std::ifstream in("/proc/self/status");
     std::string line;
     while (std::getline(in, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(field.size()));
     return 0;
 }
+long rss_kb() { return status_kb("VmRSS:"); }
+// The resident memory that is the program's own, files mapped left out.
+long anon_kb() { return status_kb("RssAnon:"); }
 
 class SilentBoxes : public store::Kutular {
   public:
@@ -233,6 +243,8 @@ int main(int argc, char** argv) {
     startup.cpu += tk_start.cpu;
     startup.wall += tk_start.wall;
     const long rss_started = rss_kb();
+    const double heap_started = heap_mb();
+    const long anon_started = anon_kb();
     tcl->call({"proc", "tk_messageBox", "args", "return yes"});
 
     // The saves, each from the full list with a row selected in its middle.
@@ -283,6 +295,8 @@ int main(int argc, char** argv) {
     // Memory: ten saves right after start-up, nothing else in between.
     for (int i = 0; i < 10; ++i) save(i % 3);
     const long rss_ten_saves = rss_kb();
+    const double heap_ten = heap_mb();
+    const long anon_ten = anon_kb();
 
     // The floor: Tk's own delete and insert of every row, a compiled Tcl
     // loop over a ready list of the rows' values, into a list of the same
@@ -390,6 +404,14 @@ int main(int argc, char** argv) {
         report("word \"ali\" key by key", o, floor, 0.3, shown());
         report("the same keyword again", again, floor, 0, shown());
     }
+    // bench_liste N tuslar: the keystrokes alone, for a profiler.
+    if (argc > 2 && std::string_view(argv[2]) == "tuslar") {
+        for (int i = 0; i < 20; ++i) {
+            full_list();
+            for (std::string_view s : {"a", "al", "ali"}) keystroke(s);
+        }
+        return 0;
+    }
     full_list();
     auto refresh_button = [&] {
         tcl->call({".butonlar.yenile", "invoke"});
@@ -450,10 +472,14 @@ int main(int argc, char** argv) {
             baslangic.median().cpu / soguk);
     }
     const long rss_after = rss_kb();
+    const double heap_after = heap_mb();
+    const long anon_after = anon_kb();
     const int saves_at_end = saves;
     // Memory must not keep growing with saves: a hundred in all.
     while (saves < 100) save(saves % 3);
     const long rss_hundred = rss_kb();
+    const double heap_hundred = heap_mb();
+    const long anon_hundred = anon_kb();
     std::printf(
         "resident memory: %.0f MB before Tk, %.0f MB after start-up, %.0f MB after ten saves "
         "= %.2fx, %.0f MB after %d saves = %.2fx, %.0f MB after %d saves = %.2fx (goal 1.20x)%s; "
@@ -464,6 +490,13 @@ int main(int argc, char** argv) {
         double(rss_hundred) / rss_started,
         !buyuk && double(rss_hundred) / rss_started > 1.2 ? "  NOT MET" : "",
         (rss_started - rss_before) * 1024.0 / n);
+    std::printf("  allocated and not freed: %.0f MB after start-up, %.0f after ten saves, %.0f "
+                "after %d, %.0f after %d\n",
+                heap_started, heap_ten, heap_after, saves_at_end, heap_hundred, saves);
+    std::printf("  resident, files mapped left out: %.0f MB after start-up, %.0f after ten saves, "
+                "%.0f after %d, %.0f after %d\n",
+                anon_started / 1024.0, anon_ten / 1024.0, anon_after / 1024.0, saves_at_end,
+                anon_hundred / 1024.0, saves);
     fs::current_path("/");
     fs::remove_all(dir);
     return 0;

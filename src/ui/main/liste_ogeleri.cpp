@@ -445,18 +445,26 @@ void goster(tk::Interp& tcl, const std::string& tree, ListeOnbellegi& c, store::
     // The rows that pass, and how the list's attached items differ from them.
     // Items inserted now go to the end; every other attached item stands in
     // file order.
-    std::vector<std::uint32_t> gecen;
+    // Each row's attachment is set to what it will be once the list is
+    // updated (a failure on the way has the list filled anew).
+    std::vector<std::uint32_t> gecen, ayrilan;
     gecen.reserve(n);
     bool yeniden_bagla = false, eklendi = false;
-    std::size_t ayrilan = 0, son_bagli = 0;
+    std::size_t son_bagli = 0;
     bool bagli_var = false;
     for (std::size_t r = 0; r < n; ++r) {
-        const ListeSatiri& s = satirlar[r];
-        bool gecer = filtre.gecer(tablo, r, katli ? &s.kucuk[yer] : nullptr);
-        if (gecer) gecen.push_back(static_cast<std::uint32_t>(r));
-        if (s.bagli && !gecer) ++ayrilan;
-        if (gecer && s.oge.get() && !s.bagli) yeniden_bagla = true;
-        if (s.bagli && gecer) bagli_var = true, son_bagli = r;
+        ListeSatiri& s = satirlar[r];
+        const bool gecer = filtre.gecer(tablo, r, katli ? &s.kucuk[yer] : nullptr);
+        if (gecer) {
+            gecen.push_back(static_cast<std::uint32_t>(r));
+            if (s.bagli)
+                bagli_var = true, son_bagli = r;
+            else if (s.oge.get())
+                yeniden_bagla = true;
+        } else if (s.bagli) {
+            ayrilan.push_back(static_cast<std::uint32_t>(r));
+        }
+        s.bagli = gecer && s.oge.get();
     }
     // Every new row's values are made before the first insert, so that Tk's
     // items lie side by side in memory: Tk walks them on every redraw and
@@ -479,25 +487,19 @@ void goster(tk::Interp& tcl, const std::string& tree, ListeOnbellegi& c, store::
         ekle(c, r);
     }
 
-    if (yeniden_bagla || (ayrilan > 0 && (eklendi || ayrilan >= gecen.size()))) {
+    if (yeniden_bagla || (!ayrilan.empty() && (eklendi || ayrilan.size() >= gecen.size()))) {
         Tcl_Obj* liste = Tcl_NewListObj(0, nullptr);
         tk::Obj ref(liste);
         for (std::uint32_t r : gecen)
             Tcl_ListObjAppendElement(nullptr, liste, satirlar[r].oge.get());
         tcl.call({tree, "children", bos, ref});
-    } else if (ayrilan > 0) {
+    } else if (!ayrilan.empty()) {
         Tcl_Obj* liste = Tcl_NewListObj(0, nullptr);
         tk::Obj ref(liste);
-        for (std::size_t r = 0, g = 0; r < n; ++r) {
-            bool gecer = g < gecen.size() && gecen[g] == r;
-            if (gecer) ++g;
-            if (satirlar[r].bagli && !gecer)
-                Tcl_ListObjAppendElement(nullptr, liste, satirlar[r].oge.get());
-        }
+        for (std::uint32_t r : ayrilan)
+            Tcl_ListObjAppendElement(nullptr, liste, satirlar[r].oge.get());
         tcl.call({tree, "detach", ref});
     }
-    for (ListeSatiri& s : satirlar) s.bagli = false;
-    for (std::uint32_t r : gecen) satirlar[r].bagli = true;
     // Already at the top, the list need not be told to go there.
     const tk::Obj yview = tcl.call_obj({tree, "yview"});
     Tcl_Obj* ilk = nullptr;
