@@ -292,11 +292,25 @@ int main(int argc, char** argv) {
             }));
         }
     };
-    // Memory: ten saves right after start-up, nothing else in between.
-    for (int i = 0; i < 10; ++i) save(i % 3);
+    // Memory: saves right after start-up, nothing else in between; each
+    // save's handler ends and the event loop goes idle, as for the user.
+    auto saves_until = [&](int until) {
+        while (saves < until) save(saves % 3);
+        tcl->call({"update", "idletasks"});
+    };
+    saves_until(10);
     const long rss_ten_saves = rss_kb();
     const double heap_ten = heap_mb();
     const long anon_ten = anon_kb();
+    saves_until(31);
+    const long rss_after = rss_kb();
+    const double heap_after = heap_mb();
+    const long anon_after = anon_kb();
+    const int saves_at_end = saves;
+    saves_until(100);
+    const long rss_hundred = rss_kb();
+    const double heap_hundred = heap_mb();
+    const long anon_hundred = anon_kb();
 
     // The floor: Tk's own delete and insert of every row, a compiled Tcl
     // loop over a ready list of the rows' values, into a list of the same
@@ -471,32 +485,23 @@ int main(int argc, char** argv) {
             zemin_tk.median().cpu, zemin_parse.median().cpu, zemin_insert.median().cpu, soguk,
             baslangic.median().cpu / soguk);
     }
-    const long rss_after = rss_kb();
-    const double heap_after = heap_mb();
-    const long anon_after = anon_kb();
-    const int saves_at_end = saves;
-    // Memory must not keep growing with saves: a hundred in all.
-    while (saves < 100) save(saves % 3);
-    const long rss_hundred = rss_kb();
-    const double heap_hundred = heap_mb();
-    const long anon_hundred = anon_kb();
+    const long rss_end = rss_kb();
     std::printf(
         "resident memory: %.0f MB before Tk, %.0f MB after start-up, %.0f MB after ten saves "
-        "= %.2fx, %.0f MB after %d saves = %.2fx, %.0f MB after %d saves = %.2fx (goal 1.20x)%s; "
-        "%.0f bytes per record after start-up\n",
+        "= %.2fx, %.0f MB after %d saves = %.2fx, %.0f MB after 100 saves = %.2fx (goal 1.20x)%s; "
+        "%.0f MB at the end (%d saves); %.0f bytes per record after start-up\n",
         rss_before / 1024.0, rss_started / 1024.0, rss_ten_saves / 1024.0,
         double(rss_ten_saves) / rss_started, rss_after / 1024.0, saves_at_end,
-        double(rss_after) / rss_started, rss_hundred / 1024.0, saves,
-        double(rss_hundred) / rss_started,
-        !buyuk && double(rss_hundred) / rss_started > 1.2 ? "  NOT MET" : "",
-        (rss_started - rss_before) * 1024.0 / n);
+        double(rss_after) / rss_started, rss_hundred / 1024.0, double(rss_hundred) / rss_started,
+        !buyuk && double(rss_hundred) / rss_started > 1.2 ? "  NOT MET" : "", rss_end / 1024.0,
+        saves, (rss_started - rss_before) * 1024.0 / n);
     std::printf("  allocated and not freed: %.0f MB after start-up, %.0f after ten saves, %.0f "
                 "after %d, %.0f after %d\n",
-                heap_started, heap_ten, heap_after, saves_at_end, heap_hundred, saves);
+                heap_started, heap_ten, heap_after, saves_at_end, heap_hundred, 100);
     std::printf("  resident, files mapped left out: %.0f MB after start-up, %.0f after ten saves, "
                 "%.0f after %d, %.0f after %d\n",
                 anon_started / 1024.0, anon_ten / 1024.0, anon_after / 1024.0, saves_at_end,
-                anon_hundred / 1024.0, saves);
+                anon_hundred / 1024.0, 100);
     fs::current_path("/");
     fs::remove_all(dir);
     return 0;

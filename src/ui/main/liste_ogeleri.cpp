@@ -18,7 +18,20 @@ namespace {
 // The old table's text and vectors went back to the allocator; hand its free
 // pages back too, so that saves and outside changes do not make the
 // program grow.
-void bellegi_birak() { malloc_trim(0); }
+// Done once the handler has ended and the event loop is idle: by then the
+// old table, the old rows, the values Tk dropped and a closed form's
+// widgets have all gone back, and a trim right away would miss most of it.
+bool birakilacak = false;
+void bellegi_birak() {
+    if (birakilacak) return;
+    birakilacak = true;
+    Tcl_DoWhenIdle(
+        [](ClientData) {
+            birakilacak = false;
+            malloc_trim(0);
+        },
+        nullptr);
+}
 
 // The cache takes a new read with its rows.
 void okumayi_al(ListeOnbellegi& c, store::Depo::TabloOkuma yeni,
