@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 
@@ -321,6 +323,29 @@ TEST_F(MainWindow, KeystrokeSeesAChangeThatKeepsTheSize) {
     }
     key(pencere->arama_entry, "Shift_L");
     EXPECT_EQ(column(2)[1], "ALİ Kayb");
+}
+
+// The file system stamps times from a coarse clock: a file rewritten in
+// place, size kept, within one tick of the read before keeps its times. A
+// keystroke right after such a read must still look at the bytes.
+TEST_F(MainWindow, KeystrokeSeesAChangeWithinOneTickOfTheReadBefore) {
+    open_with(register_text(kayitlar));
+    auto in_place = [&](const std::vector<store::Kayit>& rows) {
+        std::ofstream out(depo->DOSYA_ADI, std::ios::binary | std::ios::in | std::ios::out);
+        out << register_text(rows);
+    };
+    for (int i = 0; i < 30; ++i) {
+        SCOPED_TRACE(i);
+        auto a = kayitlar, b = kayitlar;
+        a[1][2] = "ALİ Kaya";
+        b[1][2] = "ALİ Kayb";
+        in_place(a);
+        if (i % 2) ::usleep(1500);  // the read comes a little after the write
+        ui::filtrele_komut(*pencere);
+        in_place(b);
+        ui::filtrele_komut(*pencere);
+        ASSERT_EQ(column(2)[1], "ALİ Kayb");
+    }
 }
 
 // Work on a large register holds every window busy while it runs.
