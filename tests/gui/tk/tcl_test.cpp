@@ -192,9 +192,8 @@ TEST(Calls, TheArmedCallFailsAloneAndIsNotRun) {
                 if (i == 1) t.call({"incr", "::sayac"});
                 if (i == 2) t.call_obj({"incr", "::sayac"});
                 if (i == 3) {
-                    Tcl_Obj* objv[] = {tk::Obj(tk::obj("incr")).get(),
-                                       tk::Obj(tk::obj("::sayac")).get()};
-                    tk::Obj a(objv[0]), b(objv[1]);
+                    const tk::Obj w0(tk::obj("incr")), w1(tk::obj("::sayac"));
+                    Tcl_Obj* objv[] = {w0.get(), w1.get()};
                     t.call_objv(2, objv);
                 }
                 if (i == 4) t.item_objs(incr);
