@@ -249,12 +249,8 @@ void kaydedileni_goster(Form& f) {
     if (!f.tanim.duzenleme()) {
         // The appended record is the register's last row. Asking the list
         // for its rows instead takes about 15 ms at 100,000 of them.
-        const ui::ListeOnbellegi& c = *f.p.onbellek;
-        if (!c.ogeler.empty() && c.ogeler.back().get() && c.bagli.size() == c.ogeler.size() &&
-            c.bagli.back())
-            oge = c.ogeler.back().text();
-        else
-            oge = tcl.call({"lindex", tcl.call_obj({tree, "children", ""}), "end"});
+        oge = ui::son_satirin_ogesi(*f.p.onbellek);
+        if (oge.empty()) oge = tcl.call({"lindex", tcl.call_obj({tree, "children", ""}), "end"});
     } else if (!f.duzenlenen_oge.empty()) {
         // A save keeps the row's item; a whole read of the register may not.
         auto kimlik = [&](const tk::Obj& item) {

@@ -596,6 +596,11 @@ void okumayi_goster(ListeBaglami b, store::Depo::TabloOkuma yeni, const ListeFil
     });
 }
 
+std::string son_satirin_ogesi(const ListeOnbellegi& c) {
+    if (c.bozuk || c.satirlar.empty() || !c.satirlar.back().bagli) return {};
+    return c.satirlar.back().oge.text();
+}
+
 std::size_t arama_yeri(std::size_t index) {
     for (std::size_t k = 0; k < ARAMA_KOLONLARI.size(); ++k)
         if (ARAMA_KOLONLARI[k] == index) return k;

@@ -125,6 +125,10 @@ void secimi_izle(tk::Interp& tcl, const std::string& tree, std::weak_ptr<ListeOn
 // list did not make from the table.
 std::optional<std::size_t> ogenin_satiri(ListeOnbellegi& c, const tk::Obj& item);
 
+// The item of the register's last row when the list shows it; empty when
+// it does not. Cheaper than asking the list for all its rows.
+std::string son_satirin_ogesi(const ListeOnbellegi& c);
+
 // The list `tree` and what it is filled from.
 struct ListeBaglami {
     tk::Interp& tcl;
