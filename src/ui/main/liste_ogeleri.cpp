@@ -407,16 +407,16 @@ void goster(ListeBaglami b, const ListeFiltresi& filtre, Bakis bakis, Seyrek& il
     const store::CsvTablo& tablo = c.okuma.tablo;
     const std::size_t n = tablo.satir_sayisi();
 
-    const std::vector<std::string>* kucuk = nullptr;
-    if (filtre.anahtar_var()) {
-        auto [it, fresh] = c.kucuk.try_emplace(filtre.index());
-        if (fresh) {
-            it->second.resize(n);
-            for (std::size_t r = 0; r < n; ++r)
-                it->second[r] = kucuk_alan(tablo, r, filtre.index());
+    KatlanmisAlanlar kucuk;
+    if (filtre.anahtar_var())
+        for (std::size_t index : filtre.kolonlar()) {
+            auto [it, fresh] = c.kucuk.try_emplace(index);
+            if (fresh) {
+                it->second.resize(n);
+                for (std::size_t r = 0; r < n; ++r) it->second[r] = kucuk_alan(tablo, r, index);
+            }
+            kucuk.push_back(&it->second);
         }
-        kucuk = &it->second;
-    }
 
     // The rows that pass, and how the list's attached items differ from them.
     // Items inserted now go to the end; every other attached item stands in
@@ -427,7 +427,7 @@ void goster(ListeBaglami b, const ListeFiltresi& filtre, Bakis bakis, Seyrek& il
     std::size_t ayrilan = 0, son_bagli = 0;
     bool bagli_var = false;
     for (std::size_t r = 0; r < n; ++r) {
-        bool gecer = filtre.gecer(tablo, r, kucuk);
+        bool gecer = filtre.gecer(tablo, r, kucuk.empty() ? nullptr : &kucuk);
         if (gecer) gecen.push_back(static_cast<std::uint32_t>(r));
         if (c.bagli[r] && !gecer) ++ayrilan;
         if (gecer && c.ogeler[r].get() && !c.bagli[r]) yeniden_bagla = true;
