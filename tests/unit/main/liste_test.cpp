@@ -185,7 +185,7 @@ TEST(KeywordFilter, LetterFreeSearchKeepsEveryEarlierMatch) {
                               text::contains(text::search_fold(r[2]), text::search_fold(key));
             const bool simdi = f.gecer(r);
             eski += once, yeni += simdi;
-            if (once) EXPECT_TRUE(simdi) << a << " / " << r[2];
+            EXPECT_TRUE(simdi || !once) << a << " / " << r[2];
         }
     }
     EXPECT_GT(yeni, eski);  // and finds more
