@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "text/text.h"
+#include "ui/main/durum.h"
 #include "ui/main/liste.h"
 #include "ui/main/satir.h"
 #include "ui/main/tek_satir.h"
@@ -32,6 +33,10 @@ void button(AnaPencere& p, const std::string& path, std::string_view text,
 }
 
 constexpr std::size_t ACIKLAMA_SUTUNU = 6;
+
+constexpr const char* DURUM = ".durum";
+constexpr const char* DURUM_METNI = ".durum.metin";
+constexpr const char* DURUM_KALDIR = ".durum.kaldir";
 
 void pack(tk::Interp& tcl, const std::string& path, std::string_view side, int padl, int padr) {
     tcl.call({"pack", path, "-side", side, "-padx",
@@ -72,6 +77,38 @@ void dolmaya_birak(tk::Interp& tcl, const std::string& tree, std::weak_ptr<Liste
                              std::chrono::milliseconds(100)))
             dolmaya_birak(tcl, tree, w);
     });
+}
+
+// The status line under the list, made anew by every showing of it. The
+// button that drops the filters is there only while one is in force.
+void durum_satirini_kur(AnaPencere& p) {
+    tk::Interp& tcl = p.tcl;
+    tcl.call({"ttk::frame", DURUM});
+    tcl.call({"ttk::label", DURUM_METNI, "-anchor", "w"});
+    tcl.call({"pack", DURUM_METNI, "-side", "left"});
+    std::string kaldir = tcl.command(
+        [&p](const tk::Args&) {
+            p.arama_anahtarini_temizle();
+            verileri_guncelle(p, {}, p.arama_alani());
+            p.tcl.call({"focus", p.arama_entry});
+        },
+        DURUM);
+    tcl.call({"ttk::button", DURUM_KALDIR, "-text", "Süzgeci Kaldır", "-command", kaldir});
+    tcl.call({"pack", DURUM, "-side", "bottom", "-fill", "x", "-padx", 10, "-pady",
+              tk::Obj(list_of({"0", "5"})), "-before", ".liste"});
+    auto dugme_var = std::make_shared<bool>(false);
+    p.onbellek->gosterildi = [&tcl, dugme_var](const ListeFiltresi& f, std::size_t gosterilen,
+                                               std::size_t toplam) {
+        if (tcl.call({"winfo", "exists", DURUM_METNI}) != "1") return;
+        tcl.call({DURUM_METNI, "configure", "-text", durum_metni(f, gosterilen, toplam)});
+        const bool var = suzgec_var(f);
+        if (var == *dugme_var) return;
+        *dugme_var = var;
+        if (var)
+            tcl.call({"pack", DURUM_KALDIR, "-side", "left", "-padx", 10});
+        else
+            tcl.call({"pack", "forget", DURUM_KALDIR});
+    };
 }
 
 }  // namespace
@@ -169,13 +206,22 @@ void AnaPencere::kur() {
     pack(tcl, ".filtre.tarih", "left", 15, 15);
     button(*this, ".filtre.rapor", "📊 Olay Özeti/Rapor", &Komutlar::rapor);
     pack(tcl, ".filtre.rapor", "left", 15, 15);
+    // Made in the order they are seen, so that Tab goes from left to right;
+    // packed against the right edge the other way round.
+    button(*this, ".filtre.ice", "📥 Excel'den İçe Aktar", &Komutlar::ice_aktar);
     button(*this, ".filtre.disa", "📤 Kayıtları Dışa Aktar", &Komutlar::disa_aktar);
     pack(tcl, ".filtre.disa", "right", 5, 5);
-    button(*this, ".filtre.ice", "📥 Excel'den İçe Aktar", &Komutlar::ice_aktar);
     pack(tcl, ".filtre.ice", "right", 5, 5);
 
     std::string filtre = tcl.command([this](const tk::Args&) { filtrele_komut(*this); }, ".filtre");
-    tcl.bind(arama_entry, "<KeyRelease>", filtre);
+    // F5 refreshes the list instead (bound on the whole window): its
+    // release must not apply the keyword again.
+    std::string tus_birakildi = tcl.command(
+        [this](const tk::Args& a) {
+            if (a.empty() || a[0] != "F5") filtrele_komut(*this);
+        },
+        ".filtre");
+    tcl.bind(arama_entry, "<KeyRelease>", tus_birakildi, "%K");
     tcl.bind(arama_entry, "<Return>", filtre);
     tcl.bind(arama_alani_combo, "<<ComboboxSelected>>", filtre);
     // Ctrl+A selects the keyword, as in other programs' entries; the list
@@ -218,6 +264,10 @@ void AnaPencere::kur() {
     tcl.call({"pack", ".liste.kaydirma", "-side", "right", "-fill", "y"});
     auto listeyi_yerlestir = [this] { tcl.call({"pack", tree, "-fill", "both", "-expand", 1}); };
     listeyi_yerlestir();
+    durum_satirini_kur(*this);
+    // F5 anywhere in the window does what the refresh button does (the
+    // list's own binding stops the event where it runs).
+    tcl.bind(root, "<F5>", yenile);
 
     fit_width(*this);
     tcl.call({"wm", "deiconify", root});
@@ -235,6 +285,10 @@ void AnaPencere::kur() {
             return;
         }
         parca_parca_goster({tcl, tree, depo, *onbellek}, std::move(*okuma), ILK_PARCA);
+        if (onbellek->dolum) {  // every record, shown as the parts come
+            const std::size_t n = onbellek->okuma.tablo.satir_sayisi();
+            onbellek->gosterildi(ListeFiltresi::hepsi(), n, n);
+        }
         dolmaya_birak(tcl, tree, onbellek);
         return;
     }

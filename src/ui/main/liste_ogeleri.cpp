@@ -472,6 +472,7 @@ void goster(ListeBaglami b, const ListeFiltresi& filtre, Bakis bakis, Seyrek& il
     std::fill(c.bagli.begin(), c.bagli.end(), 0);
     for (std::uint32_t r : gecen) c.bagli[r] = 1;
     tcl.call({b.tree, "yview", "moveto", 0});
+    if (c.gosterildi) c.gosterildi(filtre, gecen.size(), n);
 }
 
 }  // namespace

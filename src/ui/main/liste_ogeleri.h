@@ -72,6 +72,10 @@ struct ListeOnbellegi {
         SatirDegerleri degerler;
     };
     std::optional<Dolum> dolum;
+    // Runs whenever the list has been shown anew, with the filter and how
+    // many of the read's rows it shows (for the status line).
+    std::function<void(const ListeFiltresi&, std::size_t gosterilen, std::size_t toplam)>
+        gosterildi;
 };
 
 // The table row whose item in the list is item; nothing for an item the
