@@ -167,6 +167,39 @@ store::Kayit satir_kaydi(AnaPencere& p, const tk::Obj& item) {
     return p.tcl.items(p.tcl.call_obj({p.tree, "item", item, "-values"}));
 }
 
+bool kaydi_sec(AnaPencere& p, std::size_t satir, const store::Kayit& kayit) {
+    ListeOnbellegi& c = *p.onbellek;
+    auto esit = [&](std::size_t r) {
+        const store::CsvTablo& t = c.okuma.tablo;
+        if (r >= t.satir_sayisi() || t.alan_sayisi(r) != kayit.size()) return false;
+        for (std::size_t i = 0; i < kayit.size(); ++i)
+            if (t.alan(r, i) != kayit[i]) return false;
+        return true;
+    };
+    auto bul = [&]() -> std::optional<std::size_t> {
+        if (esit(satir)) return satir;
+        for (std::size_t r = 0; r < c.okuma.tablo.satir_sayisi(); ++r)
+            if (esit(r)) return r;
+        return std::nullopt;
+    };
+    // The list's copy serves while the file is surely as it was read.
+    const std::optional<store::DosyaImzasi> imza = store::dosya_imzasi(p.depo.DOSYA_ADI);
+    const bool ayni = imza && c.okuma.imza && *imza == *c.okuma.imza && !c.okuma.basarisiz;
+    doldurmayi_bitir(p.tcl, p.tree, c);
+    std::optional<std::size_t> r = ayni ? bul() : std::nullopt;
+    if (!r || !c.bagli[*r] || !c.ogeler[*r].get()) {
+        p.arama_anahtarini_temizle();
+        verileri_guncelle(p, {}, p.arama_alani());
+        r = bul();
+        if (!r || !c.ogeler[*r].get()) return false;
+    }
+    const tk::Obj& item = c.ogeler[*r];
+    p.tcl.call({p.tree, "selection", "set", item});
+    p.tcl.call({p.tree, "focus", item});
+    p.tcl.call({p.tree, "see", item});
+    return true;
+}
+
 void tum_kayitlari_goster(AnaPencere& p) {
     verileri_guncelle(p, {}, p.tcl.call({p.arama_alani_combo, "get"}));
 }
