@@ -52,9 +52,9 @@ TEST_F(MainWindow, LooksAsDesigned) {
                                              {"📤 Kayıtları Dışa Aktar", "right", "5"},
                                              {"📥 Excel'den İçe Aktar", "right", "5"}}));
     EXPECT_EQ(t.call({pencere->arama_alani_combo, "get"}), "Adı Soyadı");
-    EXPECT_EQ(t.items(t.call_obj({pencere->arama_alani_combo, "cget", "-values"})),
-              (Rows{"Adı Soyadı", "Öğrenci No", "Olay Tipi", "Sınıf", "Açıklama", "İşlem",
-                    "Tümü"}));
+    EXPECT_EQ(
+        t.items(t.call_obj({pencere->arama_alani_combo, "cget", "-values"})),
+        (Rows{"Adı Soyadı", "Öğrenci No", "Olay Tipi", "Sınıf", "Açıklama", "İşlem", "Tümü"}));
     EXPECT_EQ(t.call({pencere->arama_alani_combo, "cget", "-state"}), "readonly");
     EXPECT_EQ(t.call({pencere->arama_alani_combo, "cget", "-width"}), "15");
     EXPECT_EQ(t.call({pencere->arama_entry, "cget", "-width"}), "30");

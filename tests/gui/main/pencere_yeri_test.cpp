@@ -2,7 +2,7 @@
 // Where the program's windows open under a real window manager, which the
 // test starts itself on the display it runs on: every window centred over
 // the main window, or as near as the screen allows. Runs when RD_WM names
-// the window manager (openbox or xfwm4); ctest runs it at the three screen
+// the window manager (openbox or metacity); ctest runs it at the three screen
 // sizes under each.
 #include <signal.h>
 #include <spawn.h>
@@ -55,11 +55,7 @@ class WindowPlacement : public MainWindowTest {
         for (auto& s : env) envp.push_back(s.data());
         envp.push_back(nullptr);
         std::vector<std::string> args{wm};
-        if (args[0] == "openbox") args.push_back("--sm-disable");
-        if (args[0] == "xfwm4") {
-            args.push_back("--compositor=off");
-            args.push_back("--sm-client-disable");
-        }
+        if (args[0] == "openbox" || args[0] == "metacity") args.push_back("--sm-disable");
         std::vector<char*> argv;
         for (auto& s : args) argv.push_back(s.data());
         argv.push_back(nullptr);
@@ -75,7 +71,7 @@ class WindowPlacement : public MainWindowTest {
     }
 
     void SetUp() override {
-        if (!std::getenv("RD_WM")) GTEST_SKIP() << "needs RD_WM=openbox or RD_WM=xfwm4";
+        if (!std::getenv("RD_WM")) GTEST_SKIP() << "needs RD_WM=openbox or RD_WM=metacity";
         ASSERT_GT(wm_, 0) << "the window manager " << std::getenv("RD_WM") << " did not start";
         std::vector<store::Kayit> rows;
         for (int i = 0; i < 30; ++i)
@@ -84,8 +80,16 @@ class WindowPlacement : public MainWindowTest {
                                  (i < 9 ? "0" : "") + std::to_string(i % 28 + 1) + "-05-2024"));
         open_with(register_text(rows));
         app::komutlari_bagla(*pencere);
-        // The main window framed by the window manager, and left where it put it.
-        ASSERT_TRUE(settled(".", true)) << "the main window got no frame";
+        // The main window framed by the window manager, and left where it
+        // put it; a window manager still starting may miss its first map.
+        bool framed = settled(".", true);
+        for (int i = 0; i < 3 && !framed; ++i) {
+            tcl().call({"wm", "withdraw", "."});
+            tcl().call({"update"});
+            tcl().call({"wm", "deiconify", "."});
+            framed = settled(".", true);
+        }
+        ASSERT_TRUE(framed) << "the main window got no frame";
     }
 
     int num(std::initializer_list<tk::Word> w) { return std::stoi(tcl().call(w)); }
