@@ -94,6 +94,12 @@ void durum_satirini_kur(AnaPencere& p) {
         },
         DURUM);
     tcl.call({"ttk::button", DURUM_KALDIR, "-text", "Süzgeci Kaldır", "-command", kaldir});
+    // As high with the button as without, so that showing it never
+    // resizes the list: Tk would lay out and draw every row again.
+    tcl.call({DURUM, "configure", "-height",
+              std::max(std::stoi(tcl.call({"winfo", "reqheight", DURUM_KALDIR})),
+                       std::stoi(tcl.call({"winfo", "reqheight", DURUM_METNI})))});
+    tcl.call({"pack", "propagate", DURUM, 0});
     tcl.call({"pack", DURUM, "-side", "bottom", "-fill", "x", "-padx", 10, "-pady",
               tk::Obj(list_of({"0", "5"})), "-before", ".liste"});
     auto dugme_var = std::make_shared<bool>(false);

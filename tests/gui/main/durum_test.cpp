@@ -50,10 +50,13 @@ TEST_F(StatusLine, SaysWhatTheListShowsAndByWhichFilter) {
     EXPECT_EQ(tcl().call({"pack", "info", ".durum"}).find("-side bottom") != std::string::npos,
               true);
 
+    const std::string height = tcl().call({"winfo", "height", pencere->tree});
     keyword("  ali ");
     EXPECT_EQ(column(0), (Rows{"1", "2"}));
     EXPECT_EQ(text(), "2 / 5 kayıt  ·  Anahtar: ali (Adı Soyadı)");
     EXPECT_TRUE(button_shown());
+    // The button never resizes the list (Tk would lay out every row again).
+    EXPECT_EQ(tcl().call({"winfo", "height", pencere->tree}), height);
 
     choose_search_field("İşlem");
     EXPECT_EQ(text(), "0 / 5 kayıt  ·  Anahtar: ali (İşlem)");
