@@ -390,6 +390,28 @@ int main(int argc, char** argv) {
         report("word \"ali\" key by key", o, floor, 0.4, shown());
         report("the same keyword again", again, floor, 0, shown());
     }
+    for (std::string_view kw : {std::string_view("a"), std::string_view("ali")}) {
+        // The status line's share of a keystroke: the same first key with
+        // the line and without it, by turns. With it, every key also shows
+        // and every full list hides its button: the dearest case.
+        const auto durum = p.onbellek->gosterildi;
+        Olcum with, without;
+        std::size_t rows = 0;
+        for (int i = 0; i < reps; ++i)
+            for (bool on : {true, false}) {
+                p.onbellek->gosterildi = on ? durum : nullptr;
+                full_list();
+                (on ? with : without).add(measure([&] { keystroke(kw); }));
+                rows = shown();
+            }
+        p.onbellek->gosterildi = durum;
+        full_list();
+        const std::string k(kw);
+        report(("first key \"" + k + "\", status line").c_str(), with, floor, 0, rows);
+        report(("first key \"" + k + "\", none").c_str(), without, floor, 0, rows);
+        std::printf("  the status line's share: %.1f%% of the median CPU time\n",
+                    100.0 * (with.median().cpu - without.median().cpu) / without.median().cpu);
+    }
     full_list();
     auto refresh_button = [&] {
         tcl->call({".butonlar.yenile", "invoke"});
