@@ -8,6 +8,7 @@
 
 #include "store/tarih.h"
 #include "support/gui_fixture.h"
+#include "ui/filter/tarih_filtre.h"
 
 namespace rdtest {
 namespace {
@@ -33,14 +34,18 @@ class StatusLine : public MainWindowTest {
         tcl().call({pencere->arama_entry, "insert", 0, k});
         key(pencere->arama_entry, "End");
     }
+    // The date filter window, as the user fills it: it empties the keyword
+    // and applies the range.
     void date_range(const char* from, const char* to) {
-        // What the date filter window does: the keyword emptied, the range
-        // applied.
-        pencere->arama_anahtarini_temizle();
-        ui::verileri_guncelle(*pencere, {}, pencere->arama_alani(),
-                              from ? store::tarih_parse(from) : std::nullopt,
-                              to ? store::tarih_parse(to) : std::nullopt);
+        pencere->komutlar.tarih_filtre = [this] { filter::tarih_filtre_penceresi(*pencere); };
+        tcl().call({".filtre.tarih", "invoke"});
+        const std::string top = tcl().call({"grab", "current"});
+        ASSERT_FALSE(top.empty());
+        tcl().call({top + ".baslangic_entry", "insert", 0, from});
+        tcl().call({top + ".bitis_entry", "insert", 0, to});
+        tcl().call({top + ".buton_cercevesi.uygula", "invoke"});
         tcl().call({"update"});
+        ASSERT_EQ(tcl().call({"winfo", "exists", top}), "0");
     }
 };
 
@@ -65,7 +70,7 @@ TEST_F(StatusLine, SaysWhatTheListShowsAndByWhichFilter) {
     EXPECT_EQ(column(0), (Rows{"2", "3", "4", ""}));  // records without a date pass
     EXPECT_EQ(text(), "4 / 5 kayıt  ·  Tarih: 01-09-2024 – 21-12-2026");
     EXPECT_TRUE(button_shown());
-    date_range(nullptr, "31-12-2024");
+    date_range("", "31-12-2024");
     EXPECT_EQ(text(), "4 / 5 kayıt  ·  Tarih: – 31-12-2024");
 
     // Both at once, as a caller that passes a keyword and a range shows them.
