@@ -397,8 +397,9 @@ int main(int argc, char** argv) {
         const auto durum = p.onbellek->gosterildi;
         Olcum with, without;
         std::size_t rows = 0;
-        for (int i = 0; i < reps; ++i)
-            for (bool on : {true, false}) {
+        // Each turn begins with the other, so that neither is always first.
+        for (int i = 0; i < 2 * reps; ++i)
+            for (bool on : {i % 2 == 0, i % 2 != 0}) {
                 p.onbellek->gosterildi = on ? durum : nullptr;
                 full_list();
                 (on ? with : without).add(measure([&] { keystroke(kw); }));
