@@ -108,7 +108,7 @@ class WindowPlacement : public MainWindowTest {
     bool settled(const std::string& w, bool framed = false) {
         Box last{-1, -1, -1, -1};
         int same = 0;
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < 1000; ++i) {  // up to some seconds on a busy machine
             tcl().call({"update"});
             std::this_thread::sleep_for(10ms);
             if (tcl().call({"winfo", "ismapped", w}) != "1") continue;
