@@ -426,6 +426,29 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    for (std::string_view kw : {std::string_view("a"), std::string_view("ali")}) {
+        // The status line's share of a keystroke: the same first key with
+        // the line and without it, by turns. With it, every key also shows
+        // and every full list hides its button: the dearest case.
+        const auto durum = p.onbellek->gosterildi;
+        Olcum with, without;
+        std::size_t rows = 0;
+        // Each turn begins with the other, so that neither is always first.
+        for (int i = 0; i < 2 * reps; ++i)
+            for (bool on : {i % 2 == 0, i % 2 != 0}) {
+                p.onbellek->gosterildi = on ? durum : nullptr;
+                full_list();
+                (on ? with : without).add(measure([&] { keystroke(kw); }));
+                rows = shown();
+            }
+        p.onbellek->gosterildi = durum;
+        full_list();
+        const std::string k(kw);
+        report(("first key \"" + k + "\", status line").c_str(), with, floor, 0, rows);
+        report(("first key \"" + k + "\", none").c_str(), without, floor, 0, rows);
+        std::printf("  the status line's share: %.1f%% of the median CPU time\n",
+                    100.0 * (with.median().cpu - without.median().cpu) / without.median().cpu);
+    }
     full_list();
     auto refresh_button = [&] {
         tcl->call({".butonlar.yenile", "invoke"});
@@ -495,13 +518,15 @@ int main(int argc, char** argv) {
         double(rss_after) / rss_started, rss_hundred / 1024.0, double(rss_hundred) / rss_started,
         !buyuk && double(rss_hundred) / rss_started > 1.2 ? "  NOT MET" : "", rss_end / 1024.0,
         saves, (rss_started - rss_before) * 1024.0 / n);
-    std::printf("  allocated and not freed: %.0f MB after start-up, %.0f after ten saves, %.0f "
-                "after %d, %.0f after %d\n",
-                heap_started, heap_ten, heap_after, saves_at_end, heap_hundred, 100);
-    std::printf("  resident, files mapped left out: %.0f MB after start-up, %.0f after ten saves, "
-                "%.0f after %d, %.0f after %d\n",
-                anon_started / 1024.0, anon_ten / 1024.0, anon_after / 1024.0, saves_at_end,
-                anon_hundred / 1024.0, 100);
+    std::printf(
+        "  allocated and not freed: %.0f MB after start-up, %.0f after ten saves, %.0f "
+        "after %d, %.0f after %d\n",
+        heap_started, heap_ten, heap_after, saves_at_end, heap_hundred, 100);
+    std::printf(
+        "  resident, files mapped left out: %.0f MB after start-up, %.0f after ten saves, "
+        "%.0f after %d, %.0f after %d\n",
+        anon_started / 1024.0, anon_ten / 1024.0, anon_after / 1024.0, saves_at_end,
+        anon_hundred / 1024.0, 100);
     fs::current_path("/");
     fs::remove_all(dir);
     return 0;

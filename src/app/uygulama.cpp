@@ -8,6 +8,7 @@
 #include "ui/filter/tarih_filtre.h"
 #include "ui/forms/formlar.h"
 #include "ui/io/aktarim.h"
+#include "ui/main/yazi_tipleri.h"
 #include "ui/reports/raporlar.h"
 
 namespace app {
@@ -54,6 +55,7 @@ bool calisma_kilidini_al(tk::Interp& tcl, store::Depo& depo) {
         case store::Depo::KilitDurumu::salt_okunur:
             return true;
         case store::Depo::KilitDurumu::baskasinda:
+            ui::yazi_tiplerini_kur(tcl);  // the box in the program's fonts, as every other
             tcl.call({"wm", "withdraw", "."});
             tcl.message_box("info", "Program Zaten Açık",
                             "Kayıt dosyası başka bir pencerede açık: " + depo.DOSYA_ADI.string() +
@@ -63,6 +65,7 @@ bool calisma_kilidini_al(tk::Interp& tcl, store::Depo& depo) {
         case store::Depo::KilitDurumu::alinamadi:
             break;
     }
+    ui::yazi_tiplerini_kur(tcl);
     tcl.call({"wm", "withdraw", "."});
     try {
         // One line: the reason without the advice, its path joined again.
@@ -88,6 +91,7 @@ bool baslatma_hatasini_logla(const std::string& neden) {
 
 void veri_klasoru_uyarisi(tk::Interp& tcl, const std::string& uyari) {
     if (uyari.empty()) return;
+    ui::yazi_tiplerini_kur(tcl);        // the box in the program's fonts, as every other
     tcl.call({"wm", "withdraw", "."});  // the main window is shown once built
     tcl.message_box("warning", "Veri Klasörü", uyari, "ok", ".");
 }

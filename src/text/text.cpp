@@ -83,18 +83,44 @@ std::string lower(std::string_view s) {
     }
 }
 
-std::string search_fold(std::string_view s) {
+namespace {
+
+// The folds after lower-casing, in one pass. Each pair below is a lead byte
+// and its one continuation byte, so a byte scan never matches inside
+// another character's form.
+template <bool harfsiz>
+std::string fold(std::string_view s) {
     std::string out = lower(s);
-    // U+0307 is CC 87 and ı is C4 B1; neither byte pair occurs inside another
-    // character's UTF-8 form, so a byte scan is exact.
     std::size_t w = 0;
     for (std::size_t r = 0; r < out.size();) {
         const auto b = static_cast<unsigned char>(out[r]);
-        if (b == 0xCC && r + 1 < out.size() && static_cast<unsigned char>(out[r + 1]) == 0x87) {
+        if (b < 0x80 || r + 1 == out.size()) {
+            out[w++] = out[r++];
+            continue;
+        }
+        const auto c = static_cast<unsigned char>(out[r + 1]);
+        char yerine = 0;
+        bool at = false;
+        if (b == 0xCC && c == 0x87) {
+            at = true;  // U+0307, combining dot above
+        } else if (b == 0xC4 && c == 0xB1) {
+            yerine = 'i';  // ı
+        } else if (harfsiz) {
+            if (b == 0xC3 && c == 0xA7)
+                yerine = 'c';  // ç
+            else if (b == 0xC4 && c == 0x9F)
+                yerine = 'g';  // ğ
+            else if (b == 0xC3 && c == 0xB6)
+                yerine = 'o';  // ö
+            else if (b == 0xC5 && c == 0x9F)
+                yerine = 's';  // ş
+            else if (b == 0xC3 && c == 0xBC)
+                yerine = 'u';  // ü
+        }
+        if (at) {
             r += 2;
-        } else if (b == 0xC4 && r + 1 < out.size() &&
-                   static_cast<unsigned char>(out[r + 1]) == 0xB1) {
-            out[w++] = 'i';
+        } else if (yerine) {
+            out[w++] = yerine;
             r += 2;
         } else {
             out[w++] = out[r++];
@@ -103,6 +129,12 @@ std::string search_fold(std::string_view s) {
     out.resize(w);
     return out;
 }
+
+}  // namespace
+
+std::string search_fold(std::string_view s) { return fold<false>(s); }
+
+std::string loose_search_fold(std::string_view s) { return fold<true>(s); }
 
 std::optional<std::string> cp1254_to_utf8(std::string_view s) {
     // The code page is single-byte: one table from ICU's converter, built

@@ -23,6 +23,12 @@ std::string lower(std::string_view s);
 // lower-cased field still occurs after the fold.
 std::string search_fold(std::string_view s);
 
+// search_fold(s) with the Turkish letters written without their marks:
+// ç->c, ğ->g, ö->o, ş->s, ü->u (capitals too, being lower-cased first), so
+// that "sahin" finds "Şahin" as people type without Turkish letters. Also a
+// character-wise map of search_fold(s): whatever that finds, this finds.
+std::string loose_search_fold(std::string_view s);
+
 // Windows-1254 (Turkish) bytes as UTF-8; nothing when a byte has no character
 // in that code page (0x81, 0x8D-0x90, 0x9D, 0x9E).
 std::optional<std::string> cp1254_to_utf8(std::string_view s);

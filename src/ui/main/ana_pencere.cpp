@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "text/text.h"
+#include "ui/main/durum.h"
 #include "ui/main/liste.h"
 #include "ui/main/satir.h"
 #include "ui/main/tek_satir.h"
@@ -32,6 +33,10 @@ void button(AnaPencere& p, const std::string& path, std::string_view text,
 }
 
 constexpr std::size_t ACIKLAMA_SUTUNU = 6;
+
+constexpr const char* DURUM = ".durum";
+constexpr const char* DURUM_METNI = ".durum.metin";
+constexpr const char* DURUM_KALDIR = ".durum.kaldir";
 
 void pack(tk::Interp& tcl, const std::string& path, std::string_view side, int padl, int padr) {
     tcl.call({"pack", path, "-side", side, "-padx",
@@ -72,6 +77,44 @@ void dolmaya_birak(tk::Interp& tcl, const std::string& tree, std::weak_ptr<Liste
                              std::chrono::milliseconds(100)))
             dolmaya_birak(tcl, tree, w);
     });
+}
+
+// The status line under the list, made anew by every showing of it. The
+// button that drops the filters is there only while one is in force.
+void durum_satirini_kur(AnaPencere& p) {
+    tk::Interp& tcl = p.tcl;
+    tcl.call({"ttk::frame", DURUM});
+    tcl.call({"ttk::label", DURUM_METNI, "-anchor", "w"});
+    tcl.call({"pack", DURUM_METNI, "-side", "left"});
+    std::string kaldir = tcl.command(
+        [&p](const tk::Args&) {
+            p.arama_anahtarini_temizle();
+            verileri_guncelle(p, {}, p.arama_alani());
+            p.tcl.call({"focus", p.arama_entry});
+        },
+        DURUM);
+    tcl.call({"ttk::button", DURUM_KALDIR, "-text", "Süzgeci Kaldır", "-command", kaldir});
+    // As high with the button as without, so that showing it never
+    // resizes the list: Tk would lay out and draw every row again.
+    tcl.call({DURUM, "configure", "-height",
+              std::max(std::stoi(tcl.call({"winfo", "reqheight", DURUM_KALDIR})),
+                       std::stoi(tcl.call({"winfo", "reqheight", DURUM_METNI})))});
+    tcl.call({"pack", "propagate", DURUM, 0});
+    tcl.call({"pack", DURUM, "-side", "bottom", "-fill", "x", "-padx", 10, "-pady",
+              tk::Obj(list_of({"0", "5"})), "-before", ".liste"});
+    auto dugme_var = std::make_shared<bool>(false);
+    p.onbellek->gosterildi = [&tcl, dugme_var](const ListeFiltresi& f, std::size_t gosterilen,
+                                               std::size_t toplam) {
+        if (tcl.call({"winfo", "exists", DURUM_METNI}) != "1") return;
+        tcl.call({DURUM_METNI, "configure", "-text", durum_metni(f, gosterilen, toplam)});
+        const bool var = suzgec_var(f);
+        if (var == *dugme_var) return;
+        *dugme_var = var;
+        if (var)
+            tcl.call({"pack", DURUM_KALDIR, "-side", "left", "-padx", 10});
+        else
+            tcl.call({"pack", "forget", DURUM_KALDIR});
+    };
 }
 
 }  // namespace
@@ -130,6 +173,39 @@ store::Kayit satir_kaydi(AnaPencere& p, const tk::Obj& item) {
     return p.tcl.items(p.tcl.call_obj({p.tree, "item", item, "-values"}));
 }
 
+bool kaydi_sec(AnaPencere& p, std::size_t satir, const store::Kayit& kayit) {
+    ListeOnbellegi& c = *p.onbellek;
+    auto esit = [&](std::size_t r) {
+        const store::CsvTablo& t = c.okuma.tablo;
+        if (r >= t.satir_sayisi() || t.alan_sayisi(r) != kayit.size()) return false;
+        for (std::size_t i = 0; i < kayit.size(); ++i)
+            if (t.alan(r, i) != kayit[i]) return false;
+        return true;
+    };
+    auto bul = [&]() -> std::optional<std::size_t> {
+        if (esit(satir)) return satir;
+        for (std::size_t r = 0; r < c.okuma.tablo.satir_sayisi(); ++r)
+            if (esit(r)) return r;
+        return std::nullopt;
+    };
+    // The list's copy serves while the file is surely as it was read.
+    const std::optional<store::DosyaImzasi> imza = store::dosya_imzasi(p.depo.DOSYA_ADI);
+    const bool ayni = imza && c.okuma.imza && *imza == *c.okuma.imza && !c.okuma.basarisiz;
+    doldurmayi_bitir(p.tcl, p.tree, c);
+    std::optional<std::size_t> r = ayni ? bul() : std::nullopt;
+    if (!r || !c.satirlar[*r].bagli || !c.satirlar[*r].oge.get()) {
+        p.arama_anahtarini_temizle();
+        verileri_guncelle(p, {}, p.arama_alani());
+        r = bul();
+        if (!r || !c.satirlar[*r].oge.get()) return false;
+    }
+    const tk::Obj item = c.satirlar[*r].oge;
+    p.tcl.call({p.tree, "selection", "set", item});
+    p.tcl.call({p.tree, "focus", item});
+    p.tcl.call({p.tree, "see", item});
+    return true;
+}
+
 void tum_kayitlari_goster(AnaPencere& p) {
     verileri_guncelle(p, {}, p.tcl.call({p.arama_alani_combo, "get"}));
 }
@@ -169,13 +245,22 @@ void AnaPencere::kur() {
     pack(tcl, ".filtre.tarih", "left", 15, 15);
     button(*this, ".filtre.rapor", "📊 Olay Özeti/Rapor", &Komutlar::rapor);
     pack(tcl, ".filtre.rapor", "left", 15, 15);
+    // Made in the order they are seen, so that Tab goes from left to right;
+    // packed against the right edge the other way round.
+    button(*this, ".filtre.ice", "📥 Excel'den İçe Aktar", &Komutlar::ice_aktar);
     button(*this, ".filtre.disa", "📤 Kayıtları Dışa Aktar", &Komutlar::disa_aktar);
     pack(tcl, ".filtre.disa", "right", 5, 5);
-    button(*this, ".filtre.ice", "📥 Excel'den İçe Aktar", &Komutlar::ice_aktar);
     pack(tcl, ".filtre.ice", "right", 5, 5);
 
     std::string filtre = tcl.command([this](const tk::Args&) { filtrele_komut(*this); }, ".filtre");
-    tcl.bind(arama_entry, "<KeyRelease>", filtre);
+    // F5 refreshes the list instead (bound on the whole window): its
+    // release must not apply the keyword again.
+    std::string tus_birakildi = tcl.command(
+        [this](const tk::Args& a) {
+            if (a.empty() || a[0] != "F5") filtrele_komut(*this);
+        },
+        ".filtre");
+    tcl.bind(arama_entry, "<KeyRelease>", tus_birakildi, "%K");
     tcl.bind(arama_entry, "<Return>", filtre);
     tcl.bind(arama_alani_combo, "<<ComboboxSelected>>", filtre);
     // Ctrl+A selects the keyword, as in other programs' entries; the list
@@ -218,6 +303,10 @@ void AnaPencere::kur() {
     tcl.call({"pack", ".liste.kaydirma", "-side", "right", "-fill", "y"});
     auto listeyi_yerlestir = [this] { tcl.call({"pack", tree, "-fill", "both", "-expand", 1}); };
     listeyi_yerlestir();
+    durum_satirini_kur(*this);
+    // F5 anywhere in the window does what the refresh button does (the
+    // list's own binding stops the event where it runs).
+    tcl.bind(root, "<F5>", yenile);
 
     fit_width(*this);
     tcl.call({"wm", "deiconify", root});
@@ -235,6 +324,10 @@ void AnaPencere::kur() {
             return;
         }
         parca_parca_goster({tcl, tree, depo, *onbellek}, std::move(*okuma), ILK_PARCA);
+        if (onbellek->dolum) {  // every record, shown as the parts come
+            const std::size_t n = onbellek->okuma.tablo.satir_sayisi();
+            onbellek->gosterildi(ListeFiltresi::hepsi(), n, n);
+        }
         dolmaya_birak(tcl, tree, onbellek);
         return;
     }

@@ -93,6 +93,13 @@ void okumayla_guncelle(AnaPencere& p, store::Depo::TabloOkuma okuma,
 // the row draws them on one line (tek_satir).
 store::Kayit satir_kaydi(AnaPencere& p, const tk::Obj& item);
 
+// Makes the list's row of the register's record kayit, found at position
+// satir or else at the first position that holds it, the only selected
+// row, focused and in view; where the filter hides it, every record is
+// shown first, as "Süzgeci Kaldır" shows them. False when the register no
+// longer holds kayit.
+bool kaydi_sec(AnaPencere& p, std::size_t satir, const store::Kayit& kayit);
+
 // "🔄 Tüm Kayıtları Göster/Yenile": every record, the search field kept.
 void tum_kayitlari_goster(AnaPencere& p);
 

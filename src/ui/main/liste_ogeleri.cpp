@@ -447,13 +447,16 @@ void goster(tk::Interp& tcl, const std::string& tree, ListeOnbellegi& c, store::
     const std::size_t n = tablo.satir_sayisi();
     std::vector<ListeSatiri>& satirlar = c.satirlar;
 
-    std::size_t yer = arama_yeri(filtre.index());
-    if (filtre.anahtar_var() && !c.katlandi[yer]) {
+    // The searched fields' slots, folded for every row where not yet.
+    std::array<std::size_t, ARAMA_KOLONLARI.size()> yerler{};
+    const std::size_t aranan = filtre.anahtar_var() ? filtre.kolonlar().size() : 0;
+    for (std::size_t i = 0; i < aranan; ++i) {
+        const std::size_t yer = yerler[i] = arama_yeri(filtre.kolonlar()[i]);
+        if (c.katlandi[yer]) continue;
         for (std::size_t r = 0; r < n; ++r)
-            satirlar[r].kucuk[yer] = kucuk_alan(tablo, r, filtre.index());
+            satirlar[r].kucuk[yer] = kucuk_alan(tablo, r, ARAMA_KOLONLARI[yer]);
         c.katlandi[yer] = true;
     }
-    const bool katli = filtre.anahtar_var();
 
     // The rows that pass, and how the list's attached items differ from them.
     // Items inserted now go to the end; every other attached item stands in
@@ -467,7 +470,9 @@ void goster(tk::Interp& tcl, const std::string& tree, ListeOnbellegi& c, store::
     bool bagli_var = false;
     for (std::size_t r = 0; r < n; ++r) {
         ListeSatiri& s = satirlar[r];
-        const bool gecer = filtre.gecer(tablo, r, katli ? &s.kucuk[yer] : nullptr);
+        std::array<const std::string*, ARAMA_KOLONLARI.size()> kucuk;
+        for (std::size_t i = 0; i < aranan; ++i) kucuk[i] = &s.kucuk[yerler[i]];
+        const bool gecer = filtre.gecer(tablo, r, KatlanmisAlanlar(kucuk.data(), aranan));
         if (gecer) {
             gecen.push_back(static_cast<std::uint32_t>(r));
             if (s.bagli)
@@ -520,6 +525,7 @@ void goster(tk::Interp& tcl, const std::string& tree, ListeOnbellegi& c, store::
     if (Tcl_ListObjIndex(nullptr, yview.get(), 0, &ilk) != TCL_OK || !ilk ||
         Tcl_GetDoubleFromObj(nullptr, ilk, &kesir) != TCL_OK || kesir != 0)
         tcl.call({tree, "yview", "moveto", 0});
+    if (c.gosterildi) c.gosterildi(filtre, gecen.size(), n);
 }
 
 // Makes the items of up to en_cok further rows of a list being filled.

@@ -111,6 +111,10 @@ struct ListeOnbellegi {
     // above holds but that every item the list holds is a row's; the next
     // update starts from an empty list.
     bool bozuk = false;
+    // Runs whenever the list has been shown anew, with the filter and how
+    // many of the read's rows it shows (for the status line).
+    std::function<void(const ListeFiltresi&, std::size_t gosterilen, std::size_t toplam)>
+        gosterildi;
 };
 
 // The invariants of ListeOnbellegi against the list `tree`: the empty text

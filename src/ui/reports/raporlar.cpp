@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/reports/raporlar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "ui/main/pencere_yeri.h"
 #include "ui/main/tek_satir.h"
 #include "ui/main/yazi_tipleri.h"
+#include "ui/reports/gecmis.h"
 #include "ui/reports/grafik_duzen.h"
 
 namespace reports {
@@ -335,49 +337,165 @@ void rapor_goster(ui::AnaPencere& p) {
 
 // ---------------------------------------------------------------- history
 
+namespace {
+
+// What a history window shows: the student's records as read when it
+// opened (or was last shown anew), by row.
+struct Gecmis {
+    std::string pencere, tree2, sayi;
+    std::string ogr_no;
+    std::vector<store::Kayit> kayitlar;  // the rows' records, in row order
+    std::vector<std::size_t> konumlar;   // each row's position in the register
+};
+
+// The room a window may take on the screen beside the columns.
+constexpr int EKRAN_PAYI = 40;
+// The description keeps at least this many characters' room.
+constexpr int ACIKLAMA_EN_AZ_HARF = 20;
+
+// Fills the list with the student's records of the register as it is now,
+// each column as wide as it needs and the whole within the screen.
+void gecmisi_doldur(ui::AnaPencere& p, Gecmis& g) {
+    tk::Interp& tcl = p.tcl;
+    store::Okuma okuma = p.depo.verileri_oku();
+    g.konumlar = gecmis_satirlari(okuma.kayitlar, g.ogr_no);
+    g.kayitlar.clear();
+    for (std::size_t k : g.konumlar) g.kayitlar.push_back(okuma.kayitlar[k]);
+
+    tcl.call({g.tree2, "delete", tcl.call_obj({g.tree2, "children", ""})});
+    auto olc = [&](std::string_view font, std::string_view metin) {
+        return std::stoi(tcl.call({"font", "measure", font, "-displayof", g.pencere, metin})) +
+               HUCRE_PAYI;
+    };
+    std::vector<int> ihtiyac;
+    for (std::string_view ad : store::BASLIK) ihtiyac.push_back(olc("TkHeadingFont", ad));
+    const tk::Word agac(g.tree2), ekle("insert"), ust(""), son("end"), degerler("-values");
+    std::vector<tk::Word> kelimeler{agac, ekle, ust, son, degerler, ""};
+    for (const auto& kayit : g.kayitlar) {
+        store::Kayit gorunen;
+        for (std::size_t i = 0; i < kayit.size(); ++i) {
+            gorunen.push_back(ui::tek_satir(kayit[i]));
+            if (i < ihtiyac.size() && !gorunen.back().empty())
+                ihtiyac[i] = std::max(ihtiyac[i], olc("TkDefaultFont", gorunen.back()));
+        }
+        kelimeler.back() = tk::Word(tk::Obj(tk::list_obj(gorunen)));
+        tcl.call_obj(kelimeler);
+    }
+    const int kaydirma = std::stoi(tcl.call({"winfo", "reqwidth", g.pencere + ".kaydirma"}));
+    const int en =
+        std::stoi(tcl.call({"winfo", "screenwidth", g.pencere})) - EKRAN_PAYI - 2 * 10 - kaydirma;
+    const int harf =
+        std::stoi(tcl.call({"font", "measure", "TkDefaultFont", "-displayof", g.pencere, "0"}));
+    std::vector<int> genislik =
+        sutun_genislikleri(ihtiyac, en, store::kolon::ACIKLAMA, ACIKLAMA_EN_AZ_HARF * harf);
+    for (std::size_t i = 0; i < store::BASLIK.size(); ++i)
+        tcl.call({g.tree2, "column", store::BASLIK[i], "-width", genislik[i], "-minwidth",
+                  std::min(genislik[i], 40), "-stretch", i == store::kolon::ACIKLAMA ? 1 : 0});
+    tcl.call({g.sayi, "configure", "-text", kayit_sayisi_metni(g.kayitlar.size())});
+}
+
+// Opens the row's record in the edit window, as the main list would, and
+// shows the history anew once that window is gone.
+void satiri_duzenle(ui::AnaPencere& p, const std::shared_ptr<Gecmis>& g, const std::string& item) {
+    tk::Interp& tcl = p.tcl;
+    const int i = std::stoi(tcl.call({g->tree2, "index", item}));
+    if (i < 0 || static_cast<std::size_t>(i) >= g->kayitlar.size()) return;
+    if (!ui::kaydi_sec(p, g->konumlar[i], g->kayitlar[i])) {
+        tcl.message_box("warning", "Kayıt Değişmiş",
+                        "Bu kayıt geçmiş penceresi açıldıktan sonra değiştirilmiş ya da "
+                        "silinmiş. Geçmiş yeniden gösterildi; lütfen kaydı yeniden seçin.",
+                        "ok", g->pencere);
+        gecmisi_doldur(p, *g);
+        return;
+    }
+    if (!p.komutlar.duzenle) return;
+    auto pencereler = [&] { return tcl.items(tcl.call_obj({"winfo", "children", p.root})); };
+    std::vector<std::string> once = pencereler();
+    p.komutlar.duzenle();
+    for (const std::string& w : pencereler()) {
+        if (std::find(once.begin(), once.end(), w) != once.end() ||
+            tcl.call({"winfo", "class", w}) != "Toplevel")
+            continue;
+        // Owned by the history window: the edit window's own commands go
+        // before its <Destroy> scripts have all run.
+        std::weak_ptr<Gecmis> zayif = g;
+        std::string yenile = tcl.command(
+            [&p, &tcl, zayif, w](const tk::Args& a) {
+                std::shared_ptr<Gecmis> gg = zayif.lock();
+                if (!gg || a.empty() || a[0] != w) return;
+                if (tcl.call({"winfo", "exists", gg->tree2}) == "1") gecmisi_doldur(p, *gg);
+            },
+            g->pencere);
+        tcl.call({"bind", w, "<Destroy>", "+" + yenile + " %W"});
+    }
+}
+
+}  // namespace
+
 void ogrenci_gecmisi(ui::AnaPencere& p, GecmisCagiran cagiran) {
     tk::Interp& tcl = p.tcl;
     std::optional<store::Kayit> secili = p.ilk_secili_kayit();
     if (!secili) return;
     SeciliOgrenci ogrenci = secili_ogrenci(*secili);
-    store::Okuma okuma = p.depo.verileri_oku();
-    std::vector<store::Kayit> kayitlar = ogrenci_kayitlari(okuma.kayitlar, ogrenci.ogr_no);
 
-    std::string pencere = yeni_yol(tcl, "gecmis");
+    auto g = std::make_shared<Gecmis>();
+    g->ogr_no = ogrenci.ogr_no;
+    g->pencere = yeni_yol(tcl, "gecmis");
+    const std::string& pencere = g->pencere;
     tcl.call({"toplevel", pencere});
     tcl.call({"wm", "title", pencere, gecmis_pencere_basligi(cagiran, ogrenci.ogr_no)});
     std::string baslik = pencere + ".baslik";
     tcl.call({"ttk::label", baslik, "-text", gecmis_basligi(ogrenci), "-font", font(BASLIK_FONTU)});
     tcl.call({"pack", baslik, "-pady", 5});
+    g->sayi = pencere + ".sayi";
+    tcl.call({"ttk::label", g->sayi});
+    tcl.call({"pack", g->sayi});
 
-    std::string tree2 = pencere + ".tree2";
+    g->tree2 = pencere + ".tree2";
+    const std::string kaydirma = pencere + ".kaydirma";
     store::Kayit sutunlar(store::BASLIK.begin(), store::BASLIK.end());
-    tcl.call({"ttk::treeview", tree2, "-columns", tk::Obj(tk::list_obj(sutunlar)), "-show",
-              "headings", "-height", 10});
-    // 80 pixels a column, widened where a heading or a date needs more.
-    auto olc = [&](std::string_view font, std::string_view metin) {
-        return std::stoi(tcl.call({"font", "measure", font, "-displayof", pencere, metin})) +
-               HUCRE_PAYI;
-    };
-    for (std::size_t i = 0; i < sutunlar.size(); ++i) {
-        int en = std::max(80, olc("TkHeadingFont", sutunlar[i]));
-        if (i == TARIH_KONUMU)
-            for (const auto& kayit : kayitlar)
-                if (kayit.size() > i)
-                    en = std::max(en, olc("TkDefaultFont", ui::tek_satir(kayit[i])));
-        tcl.call({tree2, "heading", sutunlar[i], "-text", sutunlar[i]});
-        tcl.call({tree2, "column", sutunlar[i], "-width", en, "-anchor", "center"});
+    tcl.call({"ttk::treeview", g->tree2, "-columns", tk::Obj(tk::list_obj(sutunlar)), "-show",
+              "headings", "-height", 10, "-selectmode", "browse", "-yscrollcommand",
+              liste({kaydirma, "set"})});
+    for (const auto& s : sutunlar) {
+        tcl.call({g->tree2, "heading", s, "-text", s});
+        tcl.call({g->tree2, "column", s, "-anchor", "center"});
     }
-    const tk::Word agac(tree2), ekle("insert"), ust(""), son("end"), degerler("-values");
-    std::vector<tk::Word> kelimeler{agac, ekle, ust, son, degerler, ""};
-    for (const auto& kayit : kayitlar) {
-        store::Kayit gorunen;
-        for (const auto& alan : kayit) gorunen.push_back(ui::tek_satir(alan));
-        kelimeler.back() = tk::Word(tk::Obj(tk::list_obj(gorunen)));
-        tcl.call_obj(kelimeler);
-    }
-    tcl.call({"pack", tree2, "-fill", "both", "-expand", 1, "-padx", 10, "-pady", 10});
+    tcl.call({"ttk::scrollbar", kaydirma, "-orient", "vertical", "-command",
+              liste({g->tree2, "yview"})});
+    tcl.call({"pack", kaydirma, "-side", "right", "-fill", "y", "-pady", 10, "-padx",
+              liste({"0", "10"})});
+    tcl.call({"pack", g->tree2, "-fill", "both", "-expand", 1, "-padx", liste({"10", "0"}), "-pady",
+              10});
+    gecmisi_doldur(p, *g);
+
+    std::string cift = tcl.command(
+        [&p, &tcl, g](const tk::Args& a) {
+            if (a.size() != 1) return;
+            std::string item = tcl.call({g->tree2, "identify", "item", 0, a[0]});
+            if (!item.empty()) satiri_duzenle(p, g, item);
+        },
+        pencere);
+    tcl.bind(g->tree2, "<Double-1>", cift, "%y");
+    std::string enter = tcl.command(
+        [&p, &tcl, g](const tk::Args&) {
+            std::string item = tcl.call({g->tree2, "focus"});
+            if (item.empty()) {
+                std::vector<std::string> secim = tcl.items(tcl.call_obj({g->tree2, "selection"}));
+                if (!secim.empty()) item = secim.front();
+            }
+            if (!item.empty()) satiri_duzenle(p, g, item);
+        },
+        pencere);
+    tcl.bind(g->tree2, "<Return>", enter, {}, true);
+    tcl.bind(g->tree2, "<KP_Enter>", enter, {}, true);
     pencere_hazir(p, pencere);
+    // The keyboard goes to the list at once, on its first row.
+    std::vector<std::string> ogeler = tcl.items(tcl.call_obj({g->tree2, "children", ""}));
+    if (!ogeler.empty()) {
+        tcl.call({g->tree2, "focus", ogeler.front()});
+        tcl.call({g->tree2, "selection", "set", ogeler.front()});
+    }
 }
 
 }  // namespace reports

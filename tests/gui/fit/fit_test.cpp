@@ -239,8 +239,13 @@ TEST_F(Fit, HistoryColumnsShowWholeDatesAndHeadings) {
     const std::string tree = top + ".tree2";
     ASSERT_EQ(tcl().items(tcl().call_obj({tree, "children", ""})).size(), 2u);
     check_columns(tree);
-    for (const char* c : {"ID", "Öğrenci No", "Sınıf"})
-        EXPECT_GE(num({tree, "column", c, "-width"}), 80) << c;
+    // Every text whole: the columns are as wide as their texts, the
+    // description taking what the screen leaves.
+    for (const auto& item : tcl().items(tcl().call_obj({tree, "children", ""})))
+        for (const char* c : {"ID", "Öğrenci No", "Adı Soyadı", "Sınıf", "Olay Tipi", "İşlem"})
+            EXPECT_LE(measure("TkDefaultFont", tree, tcl().call({tree, "set", item, c})) + 4,
+                      num({tree, "column", c, "-width"}))
+                << c;
 }
 
 // The import's matching window with the office's long headings, a joined

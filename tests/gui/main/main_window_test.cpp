@@ -54,8 +54,9 @@ TEST_F(MainWindow, LooksAsDesigned) {
                                              {"📤 Kayıtları Dışa Aktar", "right", "5"},
                                              {"📥 Excel'den İçe Aktar", "right", "5"}}));
     EXPECT_EQ(t.call({pencere->arama_alani_combo, "get"}), "Adı Soyadı");
-    EXPECT_EQ(t.items(t.call_obj({pencere->arama_alani_combo, "cget", "-values"})),
-              (Rows{"Adı Soyadı", "Öğrenci No", "Olay Tipi"}));
+    EXPECT_EQ(
+        t.items(t.call_obj({pencere->arama_alani_combo, "cget", "-values"})),
+        (Rows{"Adı Soyadı", "Öğrenci No", "Olay Tipi", "Sınıf", "Açıklama", "İşlem", "Tümü"}));
     EXPECT_EQ(t.call({pencere->arama_alani_combo, "cget", "-state"}), "readonly");
     EXPECT_EQ(t.call({pencere->arama_alani_combo, "cget", "-width"}), "15");
     EXPECT_EQ(t.call({pencere->arama_entry, "cget", "-width"}), "30");
@@ -176,7 +177,7 @@ TEST_F(MainWindow, TurkishKeywordTypedWithBlanks) {
 TEST_F(MainWindow, RefreshButtonShowsAllAndKeepsTheKeyword) {
     open_with(register_text(kayitlar));
     tk::Interp& t = tcl();
-    type_keys(pencere->arama_entry, "ayse");
+    type_keys(pencere->arama_entry, "ayze");
     EXPECT_TRUE(column(0).empty());
     t.call({pencere->arama_entry, "delete", 0, "end"});
     t.call({pencere->arama_entry, "insert", 0, "Ayşe"});

@@ -50,7 +50,8 @@ TEST_F(History, TopmostSelectedRowExactMatchesTitleFromTheReportWindow) {
     EXPECT_EQ(call({"wm", "title", top}), "KUVRA RUDODEDI - Öğrenci Geçmişi: 12");
     EXPECT_EQ(call({"grab", "current"}), "");
     std::string tree2 = top + ".tree2";
-    EXPECT_EQ(list({"pack", "slaves", top}), (std::vector<std::string>{top + ".baslik", tree2}));
+    EXPECT_EQ(list({"pack", "slaves", top}),
+              (std::vector<std::string>{top + ".baslik", top + ".sayi", top + ".kaydirma", tree2}));
     EXPECT_EQ(call({top + ".baslik", "cget", "-text"}), "Ali Veli - 9-A");
     EXPECT_EQ(call({top + ".baslik", "cget", "-font"}), std::string(ui::ALT_BASLIK_FONTU));
     EXPECT_EQ(ids(*this, tree2), (std::vector<std::string>{"a", "c", "f"}));
@@ -89,12 +90,11 @@ TEST_F(History, ContextMenuTitleElevenColumnsAndNoScrollingOfTheMainFilter) {
     EXPECT_EQ(cols, std::vector<std::string>(store::BASLIK.begin(), store::BASLIK.end()));
     for (const auto& col : cols) {
         EXPECT_EQ(call({tree2, "heading", col, "-text"}), col);
-        EXPECT_EQ(call({tree2, "column", col, "-width"}), "80");
         EXPECT_EQ(call({tree2, "column", col, "-anchor"}), "center");
     }
     std::string info = call({"pack", "info", tree2});
     EXPECT_NE(info.find("-expand 1 -fill both"), std::string::npos) << info;
-    EXPECT_NE(info.find("-padx 10 -pady 10"), std::string::npos) << info;
+    EXPECT_NE(info.find("-padx {10 0} -pady 10"), std::string::npos) << info;
 }
 
 TEST_F(History, EmptyNumberNoSelectionAndUnreadableFile) {

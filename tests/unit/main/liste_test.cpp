@@ -22,8 +22,9 @@ Kayit rec(std::string id, std::string no, std::string ad, std::string tarih = ""
     return {id, no, ad, "9-A", tarih, tip};
 }
 
-// I, ı, İ and i are one letter on both sides; every other letter, dotted
-// or not, stays itself.
+// I, ı, İ and i are one letter on both sides, and so are each of ç, ğ, ö,
+// ş, ü and its letter without the mark, as people type without Turkish
+// letters; every other letter stays itself.
 TEST(KeywordFilter, TurkishLettersMatchWhateverTheirCase) {
     struct Pair {
         const char* key;
@@ -44,15 +45,28 @@ TEST(KeywordFilter, TurkishLettersMatchWhateverTheirCase) {
         {"sIn", "Hasın Arslan", true},
         {"\u00a0ali\u3000", "Aliye", true},
         {"ye", "ALİYE", true},
-        // Other letters keep their marks, and a keyword still has to occur.
-        {"sahin", "ŞAHİN", false},
-        {"şahin", "SAHİN", false},
-        {"omer", "Ömer", false},
-        {"oguz", "Oğuz", false},
-        {"uzum", "ÜZÜM", false},
-        {"çam", "cam", false},
+        // Typed without Turkish letters, on either side.
+        {"sahin", "Şahin", true},
+        {"sahin", "ŞAHİN", true},
+        {"SAHIN", "şahin", true},
+        {"şahin", "SAHİN", true},
+        {"omer", "Ömer", true},
+        {"oguz", "Oğuz", true},
+        {"OĞUZ", "oguz", true},
+        {"uzum", "ÜZÜM", true},
+        {"çam", "cam", true},
+        {"ogrenci", "ÖĞRENCİ", true},
+        {"ogrenci", "öğrenci", true},
+        {"cagri", "Çağrı Üstün", true},
+        {"gunes", "GÜNEŞ", true},
+        // A keyword still has to occur, and other marks stay.
+        {"sahim", "Şahin", false},
+        {"şahinn", "ŞAHİN", false},
+        {"kagit", "kâğıt", false},
+        {"jose", "José", false},
         {"aliz", "ALİ", false},
         {"ali veli", "ALİVELİ", false},
+        {"o g", "Öğ", false},
         {"yilmaz", "YILMAZ KAYA", true},
         {"yılmazı", "YILMAZ", false},
     };
@@ -61,11 +75,14 @@ TEST(KeywordFilter, TurkishLettersMatchWhateverTheirCase) {
         const bool found = passing(rows, ListeFiltresi(c.key, "Adı Soyadı", {}, {})).size() == 1;
         EXPECT_EQ(found, c.found) << c.key << " / " << c.name;
     }
-    // Whatever the plain default lower-casing finds is still found.
+    // Whatever the plain default lower-casing or the dotted-i fold finds
+    // is still found.
     for (const auto& k : pairs)
         for (const auto& r : pairs) {
-            std::string key = text::lower(text::trim(k.key));
-            if (!text::contains(text::lower(r.name), key)) continue;
+            const std::string key = text::trim(k.key);
+            if (!text::contains(text::lower(r.name), text::lower(key)) &&
+                !text::contains(text::search_fold(r.name), text::search_fold(key)))
+                continue;
             const std::vector<Kayit> rows{rec("r", "1", r.name)};
             EXPECT_EQ(passing(rows, ListeFiltresi(k.key, "Adı Soyadı", {}, {})).size(), 1u)
                 << k.key << " / " << r.name;
@@ -88,6 +105,90 @@ TEST(KeywordFilter, SearchedField) {
               (std::vector<std::string>{"c"}));
     // Without a keyword short and empty records pass.
     EXPECT_EQ(passing(rows, ListeFiltresi("", "Olay Tipi", {}, {})).size(), 5u);
+}
+
+// The box offers the three fields first, then class, description, action
+// and every one of the six at once; never the identifier, the date or the
+// warnings.
+TEST(KeywordFilter, EveryFieldAPersonSearches) {
+    EXPECT_EQ(
+        std::vector<std::string_view>(ui::ARAMA_SECENEKLERI.begin(), ui::ARAMA_SECENEKLERI.end()),
+        (std::vector<std::string_view>{"Adı Soyadı", "Öğrenci No", "Olay Tipi", "Sınıf", "Açıklama",
+                                       "İşlem", "Tümü"}));
+    // id, no, name, class, date, type, description, action, three warnings
+    const std::vector<Kayit> rows{
+        {"k1", "501", "Şule Kara", "10-C", "05-03-2024", "GEÇ GELME", "Derse geç kaldı",
+         "SÖZLÜ UYARI", "1", "", ""},
+        {"k2", "502", "Ali Veli", "11-A", "06-03-2024", "KAVGA", "Koridorda itişme\nve kavga",
+         "VELİ ÇAĞRISI", "1", "1", ""},
+        {"k3", "10", "Cem Su", "9-B", "10-03-2024", "DİĞER", "sinifta telefon", "UYARI"},
+        {"k4", "503", "Nur Ak", "10-C"},  // too short for a description
+        {"10-c", "1", "1", "x", "10-10-2010", "", "", "", "10", "10", "10"},
+    };
+    struct Case {
+        const char* field;
+        const char* key;
+        std::vector<std::string> ids;
+    } cases[] = {
+        {"Sınıf", "10-c", {"k1", "k4"}},
+        {"Sınıf", "b", {"k3"}},
+        {"Açıklama", "kavga", {"k2"}},
+        {"Açıklama", "sınıfta", {"k3"}},
+        {"Açıklama", "GEC", {"k1"}},
+        {"Açıklama", "gelme", {}},  // the type, not the description
+        {"İşlem", "cagri", {"k2"}},
+        {"İşlem", "uyari", {"k1", "k3"}},
+        // Tümü: any of number, name, class, type, description and action.
+        {"Tümü", "gec", {"k1"}},
+        {"Tümü", "10", {"k1", "k3", "k4"}},  // not the identifier, date or warnings
+        {"Tümü", "kara", {"k1"}},
+        {"Tümü", "11-a", {"k2"}},
+        {"Tümü", "diğer", {"k3"}},
+        {"Tümü", "itişme\nve", {"k2"}},
+        {"Tümü", "veli", {"k2"}},
+        {"Tümü", "geç kaldı sözlü", {}},  // no match across two fields
+        {"Tümü", "2010", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(passing(rows, ListeFiltresi(c.key, c.field, {}, {})), c.ids)
+            << c.field << " / " << c.key;
+}
+
+// Every pair of short texts over the letters that fold: a keyword that the
+// plain lower-casing or the dotted-i fold finds in a text is found.
+TEST(KeywordFilter, LetterFreeSearchKeepsEveryEarlierMatch) {
+    const std::vector<std::string> harfler{"a", "i", "I", "ı", "İ", "s", "ş",     "Ş",
+                                           "S", "c", "ç", "Ç", "g", "ğ", "Ğ",     "o",
+                                           "ö", "Ö", "u", "ü", "Ü", " ", "\u0307"};
+    std::vector<std::string> anahtarlar;
+    for (const auto& a : harfler) {
+        anahtarlar.push_back(a);
+        for (const auto& b : harfler) anahtarlar.push_back(a + b);
+    }
+    std::vector<Kayit> rows;
+    std::uint32_t x = 12345;
+    for (int i = 0; i < 600; ++i) {
+        std::string ad;
+        for (int k = 0; k < 1 + i % 6; ++k) {
+            x = x * 1103515245u + 12345u;
+            ad += harfler[(x >> 16) % harfler.size()];
+        }
+        rows.push_back(rec(std::to_string(i), "1", ad));
+    }
+    std::size_t eski = 0, yeni = 0;
+    for (const auto& a : anahtarlar) {
+        const std::string key = text::trim(a);
+        if (key.empty()) continue;
+        const ListeFiltresi f(a, "Adı Soyadı", {}, {});
+        for (const auto& r : rows) {
+            const bool once = text::contains(text::lower(r[2]), text::lower(key)) ||
+                              text::contains(text::search_fold(r[2]), text::search_fold(key));
+            const bool simdi = f.gecer(r);
+            eski += once, yeni += simdi;
+            EXPECT_TRUE(simdi || !once) << a << " / " << r[2];
+        }
+    }
+    EXPECT_GT(yeni, eski);  // and finds more
 }
 
 TEST(DateFilter, RangeIncludesBothEndsAndUnreadableDates) {

@@ -48,6 +48,27 @@ TEST(SearchFold, DottedAndDotlessIAreOneLetter) {
     for (const auto& c : cases) EXPECT_EQ(text::search_fold(c.in), c.out) << c.in;
 }
 
+TEST(LooseSearchFold, TurkishLettersWithoutTheirMarks) {
+    const Case cases[] = {
+        {"ŞAHİN", "sahin"},
+        {"Şahin", "sahin"},
+        {"ÇçĞğİıIiÖöŞşÜü", "ccggiiiioossuu"},
+        {"ÖĞRENCİ NO", "ogrenci no"},
+        {"Çağrı Üstün", "cagri ustun"},
+        {"IŞIK", "isik"},
+        {"kâğıt", "kâgit"},      // other marks stay
+        {"José Ñ", "josé ñ"},    // so do other languages' letters
+        {"s\u0327", "s\u0327"},  // a mark written apart is not the letter
+        {"e\u0307x", "ex"},
+        {"😀 ABC", "😀 abc"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(text::loose_search_fold(c.in), c.out) << c.in;
+    // A character-wise map of the dotted-i fold.
+    for (const auto& c : cases)
+        EXPECT_EQ(text::loose_search_fold(text::search_fold(c.in)), text::loose_search_fold(c.in));
+}
+
 TEST(Cp1254, TurkishLettersAndUnmappedBytes) {
     // "Öğrenci No;Işık" and the other Turkish letters as the code page has them.
     EXPECT_EQ(text::cp1254_to_utf8("\xd6\xf0renci No;I\xfe\xfdk"), "Öğrenci No;Işık");
