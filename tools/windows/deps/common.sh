@@ -58,11 +58,15 @@ fetch_source() {
 }
 
 # A CMake project configured, built and installed for Windows: cmake_cross SRC BUILD PREFIX [ARGS...]
+# C++ in the program's standard: under C++20 the standard library's string
+# templates are instantiated in every object, and a library built for an
+# older one would take them from whichever of the program's objects the
+# linker meets first, with all that object needs.
 cmake_cross() {
     local src=$1 b=$2 p=$3
     shift 3
     cmake -S "$src" -B "$b" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_INSTALL_PREFIX="$p" -DBUILD_SHARED_LIBS=OFF "$@"
+        -DCMAKE_INSTALL_PREFIX="$p" -DBUILD_SHARED_LIBS=OFF -DCMAKE_CXX_STANDARD=20 "$@"
     cmake --build "$b" -j "$JOBS"
     cmake --install "$b"
 }
