@@ -15,7 +15,7 @@ windows-deps: setup
 	@JOBS=$(JOBS) ./tools/windows/build-deps.sh $(WIN_BUILD_ABS)/deps.cmake
 
 windows-build: windows-deps
-	cmake -S cmake/windows -B $(WIN_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	cmake -S cmake/windows -B $(WIN_BUILD) \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
 	  -DRD_WIN_DEPS=$(WIN_BUILD_ABS)/deps.cmake
 	cmake --build $(WIN_BUILD) -j $(JOBS)

@@ -24,21 +24,22 @@ hide_servers() { sed -E 's#[A-Za-z][A-Za-z0-9+.-]*://[^ ]*#<kaynak>#g'; }
 derive_822() {
     awk '
         function flush() {
-            if (n > 0 && isdeb && !issrc) {
+            if (n > 0 && isdeb && !issrc && !off) {
                 print "Types: deb-src"
                 for (i = 1; i <= n; i++) if (tolower(key[i]) != "types") print line[i]
                 print ""
             }
-            n = 0; isdeb = 0; issrc = 0
+            n = 0; isdeb = 0; issrc = 0; off = 0
         }
+        FNR == 1 { flush() }
         /^[ \t]*#/ { next }
         /^[ \t]*$/ { flush(); next }
+        /^[ \t]/ { n++; key[n] = ""; line[n] = $0; next }
         {
-            if ($0 ~ /^[ \t]/) { n++; key[n] = ""; line[n] = $0; next }
-            k = $0; sub(/:.*/, "", k)
-            if (tolower(k) == "enabled") { v = $0; sub(/^[^:]*:[ \t]*/, "", v); if (tolower(v) == "no") { n = 0; skip = 1 } }
-            if (tolower(k) == "types") {
-                v = $0; sub(/^[^:]*:/, "", v)
+            k = $0; sub(/:.*/, "", k); k = tolower(k)
+            v = $0; sub(/^[^:]*:[ \t]*/, "", v)
+            if (k == "enabled" && tolower(v) == "no") off = 1
+            if (k == "types") {
                 m = split(v, t, /[ \t]+/)
                 for (i = 1; i <= m; i++) { if (t[i] == "deb") isdeb = 1; if (t[i] == "deb-src") issrc = 1 }
             }
@@ -48,9 +49,15 @@ derive_822() {
     ' "$@"
 }
 
-# sources.list lines "deb [options] uri suite components", as deb-src.
+# sources.list lines "deb [options] uri suite components", as deb-src,
+# but for those a deb-src line already gives.
 derive_list() {
-    sed -n -E 's/^[ \t]*deb([ \t]+)/deb-src\1/p' "$@"
+    awk '
+        { sub(/^[ \t]+/, "") }
+        /^deb-src[ \t]/ { have[$0] = 1; next }
+        /^deb[ \t]/ { sub(/^deb/, "deb-src"); want[++n] = $0 }
+        END { for (i = 1; i <= n; i++) if (!(want[i] in have)) print want[i] }
+    ' "$@"
 }
 
 sources822=""
@@ -89,14 +96,16 @@ install_if_changed() { # new-file target
 install_if_changed "$tmp/822" "$out822"
 install_if_changed "$tmp/list" "$outlist"
 
-# Also after a change made by an earlier run that did not get to update.
-stamp="$aptdir/sources.list.d/rudodedi-deb-src.updated"
-if [ "$changed" -eq 1 ] || [ ! -e "$stamp" ] || [ -n "$(find "$out822" "$outlist" -newer "$stamp" 2>/dev/null)" ]; then
-    echo "Kaynak paket girdileri eklendi; apt-get update ..."
+# Also when an earlier run wrote the entries but did not get to update.
+if [ "$changed" -eq 1 ] || ! apt-cache showsrc tcl8.6 2>/dev/null | grep -q '^Package:'; then
+    echo "Kaynak paket girdileri (deb-src) eklendi; apt-get update ..."
     if ! as_root apt-get update -qq > "$tmp/log" 2>&1; then
         hide_servers < "$tmp/log" >&2
         echo "HATA: apt-get update başarısız oldu (deb-src girdileriyle)." >&2
         exit 1
     fi
-    as_root touch "$stamp"
+    if ! apt-cache showsrc tcl8.6 2>/dev/null | grep -q '^Package:'; then
+        echo "HATA: deb-src girdilerinden sonra da apt kaynak paketleri bilmiyor (apt-cache showsrc tcl8.6)." >&2
+        exit 1
+    fi
 fi
