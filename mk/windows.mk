@@ -1,26 +1,19 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows build, cross-compiled with MinGW-w64, and its unit tests
-# under Wine:
+# under Wine (tools/windows/test-windows.sh):
 #   make test-windows   the libraries from Debian's sources (cached outside
 #                       the clone, see tools/windows/build-deps.sh), the
 #                       program's libraries and unit tests, run under Wine
+#   make windows-build  the same without running the tests
 WIN_BUILD ?= build-win
 WIN_BUILD_ABS = $(abspath $(WIN_BUILD))
 
-.PHONY: test-windows windows-build windows-deps
+.PHONY: test-windows windows-build
 
-windows-deps: setup
-	@./tools/windows/deb-src.sh
-	@mkdir -p $(WIN_BUILD)
-	@JOBS=$(JOBS) ./tools/windows/build-deps.sh $(WIN_BUILD_ABS)/deps.cmake
+windows-build: setup
+	@./tools/windows/test-windows.sh $(WIN_BUILD_ABS) $(JOBS) --build-only
 
-windows-build: windows-deps
-	cmake -S cmake/windows -B $(WIN_BUILD) \
-	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
-	  -DRD_WIN_DEPS=$(WIN_BUILD_ABS)/deps.cmake
-	cmake --build $(WIN_BUILD) -j $(JOBS)
-
-test-windows: windows-build
-	@./tools/windows/wine-test.sh $(WIN_BUILD_ABS) $(JOBS)
+test-windows: setup
+	@./tools/windows/test-windows.sh $(WIN_BUILD_ABS) $(JOBS)
 
 TEST_EXTRA += test-windows

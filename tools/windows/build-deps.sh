@@ -10,6 +10,7 @@
 # machine builds nothing, and a new version from the archive builds anew.
 #   RD_WIN_CACHE  the cache (default ${XDG_CACHE_HOME:-$HOME/.cache}/rudodedi-win)
 #   JOBS          parallel jobs (default: the cores this process may use)
+#   RD_WIN_SERIAL=1  one library after another (to time each on its own)
 set -euo pipefail
 out=${1:?usage: build-deps.sh OUT.cmake}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -92,11 +93,15 @@ chains=("tcltk" "icu" "libpng libharu" "orcus freexl gtest")
 echo "Windows bağımlılıkları ($cache):"
 pids=()
 for chain in "${chains[@]}"; do
+    if [ -n "${RD_WIN_SERIAL:-}" ]; then
+        for n in $chain; do build_one "$n"; done
+        continue
+    fi
     ( for n in $chain; do build_one "$n"; done ) &
     pids+=($!)
 done
 fail=0
-for p in "${pids[@]}"; do wait "$p" || fail=1; done
+for p in "${pids[@]+"${pids[@]}"}"; do wait "$p" || fail=1; done
 [ "$fail" -eq 0 ] || die "bir ya da birkaç kitaplık derlenemedi (yukarıda)."
 
 tmp="$out.tmp"
