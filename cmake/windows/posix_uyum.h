@@ -9,7 +9,6 @@
 #include <string.h>
 #include <time.h>
 
-
 // Hands the heap's free memory back to the system, as glibc's does.
 inline int malloc_trim(size_t) { return _heapmin() == 0; }
 

@@ -2,11 +2,11 @@
 // Writes what the spreadsheet readers make of each workbook named, cell by
 // cell, so that the Windows build's readers can be held against the Linux
 // build's: okuyucu_dokumu FILE...
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
-#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>

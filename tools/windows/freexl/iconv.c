@@ -1,4 +1,4 @@
-/* SPDX-License-Identifier: GPL-3.0-or-later */
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "iconv.h"
 
 #include <errno.h>
@@ -7,14 +7,15 @@
 #include <windows.h>
 
 struct rd_iconv {
-    UINT code_page; /* 1200: UTF-16LE, converted without a code page */
+    UINT code_page; // 1200: UTF-16LE, converted without a code page
 };
 
 static UINT code_page_of(const char* name) {
     if (strcmp(name, "ASCII") == 0) return 20127;
     if (strcmp(name, "UTF-16LE") == 0) return 1200;
     if (strcmp(name, "MacRoman") == 0) return 10000;
-    if (strncmp(name, "CP", 2) == 0 && name[2] >= '0' && name[2] <= '9') return (UINT)atoi(name + 2);
+    if (strncmp(name, "CP", 2) == 0 && name[2] >= '0' && name[2] <= '9')
+        return (UINT)atoi(name + 2);
     return 0;
 }
 
@@ -34,9 +35,9 @@ iconv_t iconv_open(const char* tocode, const char* fromcode) {
     return cd;
 }
 
-/* Converts the whole input at once, as FreeXL asks: a byte the code page
- * does not define (the system maps those of the single-byte pages to C1
- * controls) is an invalid character, as with the C library's iconv. */
+// Converts the whole input at once, as FreeXL asks: a byte the code page
+// does not define (the system maps those of the single-byte pages to C1
+// controls) is an invalid character, as with the C library's iconv.
 size_t iconv(iconv_t cd, char** inbuf, size_t* inbytesleft, char** outbuf, size_t* outbytesleft) {
     if (!inbuf || !*inbuf || *inbytesleft == 0) return 0;
     if (*inbytesleft > 0x3fffffff) {

@@ -1,6 +1,6 @@
-/* SPDX-License-Identifier: GPL-3.0-or-later */
-/* The part of iconv FreeXL uses, to UTF-8 only, over the system's code page
- * conversion: MinGW has no iconv of its own. */
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The part of iconv FreeXL uses, to UTF-8 only, over the system's code page
+// conversion: MinGW has no iconv of its own.
 #pragma once
 #include <stddef.h>
 
