@@ -14,7 +14,7 @@
 set -euo pipefail
 out=${1:?usage: build-deps.sh OUT.cmake}
 here=$(cd "$(dirname "$0")" && pwd)
-cache=${RD_WIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/rudodedi-win}
+cache=${RD_WIN_CACHE:-${XDG_CACHE_HOME:-${HOME:?HOME, XDG_CACHE_HOME ya da RD_WIN_CACHE gerekli}/.cache}/rudodedi-win}
 JOBS=${JOBS:-$(nproc)}
 export HOST=x86_64-w64-mingw32
 export CC=$HOST-gcc-posix CXX=$HOST-g++-posix AR=$HOST-gcc-ar-posix RANLIB=$HOST-gcc-ranlib-posix

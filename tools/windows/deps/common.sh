@@ -38,7 +38,12 @@ fetch_source() {
     for v in $(echo "$versions" | awk '!seen[$0]++'); do
         mkdir -p "get-$pkg-$v" && cd "get-$pkg-$v"
         if apt-get source --download-only -qq "$pkg=$v" > ../fetch.log 2>&1; then
-            if dpkg-source -x --no-check ./*.dsc src > ../unpack.log 2>&1; then ok=$PWD/src; cd ..; break; fi
+            if dpkg-source -x --no-check ./*.dsc src > ../unpack.log 2>&1; then
+                ok=$PWD/src
+                echo "Kaynak: $pkg $v" >&2
+                cd ..
+                break
+            fi
         fi
         cd ..
     done
