@@ -11,10 +11,10 @@ set(rd_reasons
   store/depo_test.cpp "the register's read, save and lock (store/depo.cpp, dosya.cpp: open, flock, rename, link, getrandom, libuuid)"
   store/kilit_test.cpp "the register's lock between processes (flock in store/depo.cpp, dosya.cpp)"
   store/tablo_bicimi_test.cpp "registers read and saved through store/depo.cpp and dosya.cpp, and POSIX permission bits"
-  store/yedek_test.cpp "the backups (store/yedek.cpp: open, link, fsync; the test sets Linux file attributes through ioctl)"
+  store/yedek_test.cpp "the backups (store/yedek.cpp: open, link, fsync, and the test sets Linux file attributes through ioctl)"
   hostile/register_test.cpp "hostile registers read and written back through store/depo.cpp"
-  hostile/workbook_package_test.cpp "workbooks read through the reader module's loader (dlopen, /proc/self/exe) and the .xls child (fork); the readers themselves are held against Linux's below"
-  io/okuyucu_test.cpp "the readers through the module's loader (dlopen, /proc/self/exe) and the .xls child (fork); the readers themselves are held against Linux's below"
+  hostile/workbook_package_test.cpp "workbooks read through the reader module's loader (dlopen, /proc/self/exe) and the .xls child (fork), while the readers themselves are held against the Linux build's below"
+  io/okuyucu_test.cpp "the readers through the module's loader (dlopen, /proc/self/exe) and the .xls child (fork), while the readers themselves are held against the Linux build's below"
   io/disa_aktarma_test.cpp "the export's copy (io/disa_aktarma.cpp: open, link, fsync, POSIX permission bits)")
 set(rd_test_helpers support/test_support.h support/io_test_helpers.h)
 
