@@ -9,6 +9,9 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #ifdef _WIN32
@@ -21,6 +24,23 @@
 
 namespace {
 
+// A reader's entry point with the file and the table first; later
+// parameters (the readers gain options) get their defaults.
+template <class F>
+struct Giris;
+template <class R, class A, class B, class... Ek>
+struct Giris<R (*)(A, B, Ek...)> {
+    template <class V>
+    static void cagir(R (*f)(A, B, Ek...), V&& v, io::Tablo& t) {
+        std::tuple<std::remove_cvref_t<Ek>...> ek{};
+        std::apply([&](auto&... e) { f(std::forward<V>(v), t, e...); }, ek);
+    }
+};
+template <class F, class V>
+void oku(F f, V&& v, io::Tablo& t) {
+    Giris<F>::cagir(f, std::forward<V>(v), t);
+}
+
 void dok(const std::string& yol, std::ostream& out) {
     io::Tablo t;
     try {
@@ -28,9 +48,9 @@ void dok(const std::string& yol, std::ostream& out) {
             std::ifstream f(yol, std::ios::binary);
             if (!f) throw std::runtime_error("açılamadı");
             std::vector<unsigned char> veri((std::istreambuf_iterator<char>(f)), {});
-            io::okuyucu::xlsx_oku(std::move(veri), t);
+            oku(&io::okuyucu::xlsx_oku, std::move(veri), t);
         } else {
-            io::okuyucu::xls_oku(yol, t);
+            oku(&io::okuyucu::xls_oku, yol, t);
         }
     } catch (const std::exception& e) {
         out << yol << ": hata: " << e.what() << "\n";

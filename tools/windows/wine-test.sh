@@ -23,11 +23,12 @@ trap stop EXIT
 
 # The Linux readers, built beside the prefix's first start.
 fixtures="$root/tests/fixtures/io"
+# The same sources as the Linux build's reader module.
 (
     # shellcheck disable=SC2046
     g++ -std=c++20 -O1 -I"$root/src" "$root/tools/windows/okuyucu_dokumu.cpp" \
-        "$root/src/io/okuyucu/xlsx.cpp" "$root/src/io/okuyucu/xls.cpp" "$root/src/io/hucre.cpp" \
-        "$root/src/store/tarih.cpp" $(pkg-config --cflags --libs liborcus-0.17 freexl zlib) \
+        "$root"/src/io/okuyucu/*.cpp "$root/src/io/hucre.cpp" "$root/src/store/tarih.cpp" \
+        $(pkg-config --cflags --libs liborcus-0.17 freexl zlib) \
         -o "$build/okuyucu_dokumu_linux" > "$build/okuyucu_dokumu_linux.log" 2>&1
 ) &
 native=$!
