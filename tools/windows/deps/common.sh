@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash disable=SC2034
 # Shared by build-deps.sh and the recipes in this folder.
 die() { echo "HATA (Windows bağımlılıkları): $*" >&2; exit 1; }
 hide_servers() { sed -E 's#[A-Za-z][A-Za-z0-9+.-]*://[^ ]*#<kaynak>#g'; }
@@ -36,7 +37,7 @@ fetch_source() {
     local versions
     versions=$(src_candidate "$pkg"; src_versions "$pkg")
     for v in $(echo "$versions" | awk '!seen[$0]++'); do
-        mkdir -p "get-$pkg-$v" && cd "get-$pkg-$v"
+        mkdir -p "get-$pkg-$v" && cd "get-$pkg-$v" || die "$PWD/get-$pkg-$v oluşturulamadı"
         if apt-get source --download-only -qq "$pkg=$v" > ../fetch.log 2>&1; then
             if dpkg-source -x --no-check ./*.dsc src > ../unpack.log 2>&1; then
                 ok=$PWD/src

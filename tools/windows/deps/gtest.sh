@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash disable=SC2034
 # GoogleTest from Debian's own source copy.
 INPUTS=googletest
 build() {

@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash disable=SC2034
 # ICU's common library alone, static, and its data cut to what the program
 # opens: the converter aliases, windows-1254 and the NFKC data (for NFKD).
 # Debian's icu-devtools (same version) gives the native tools, so there is

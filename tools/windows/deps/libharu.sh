@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash disable=SC2034
 # libharu (libhpdf), the PDF library, static, with libpng and zlib. Its
 # archive libhpdf.a carries both, so that the one library a build finds
 # links as it does on Debian.

@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash disable=SC2034
 # libpng, static, for the PDF library's images (Debian has no MinGW build
 # of it); zlib is Debian's libz-mingw-w64-dev.
 SOURCE=libpng1.6

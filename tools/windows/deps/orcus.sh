@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash disable=SC2034
 # The parts of liborcus' parser library the readers use (SAX parser, zip
 # archive). Its own build wants compiled boost, which Debian has not for
 # MinGW; these parts need boost's and mdds' headers only.

@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash disable=SC2034
 # Tcl and Tk, static, with their script libraries (lib/tcl8.6, lib/tk8.6,
 # lib/tcl8), which a program must ship beside it. Tk builds against Tcl's
 # source tree, so both come in one step.
