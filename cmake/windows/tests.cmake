@@ -9,6 +9,7 @@
 # tests a source left out above. The known ones with their reasons:
 set(rd_reasons
   store/depo_test.cpp "the register's read, save and lock (store/depo.cpp, dosya.cpp: open, flock, rename, link, getrandom, libuuid)"
+  store/dis_etki_test.cpp "the register against other paths to it, locks that cannot be taken, other writers and read-only folders (store/depo.cpp, dosya.cpp, and POSIX in the test)"
   store/kilit_test.cpp "the register's lock between processes (flock in store/depo.cpp, dosya.cpp)"
   store/tablo_bicimi_test.cpp "registers read and saved through store/depo.cpp and dosya.cpp, and POSIX permission bits"
   store/yedek_test.cpp "the backups (store/yedek.cpp: open, link, fsync, and the test sets Linux file attributes through ioctl)"
