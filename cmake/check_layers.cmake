@@ -15,15 +15,17 @@ set(allowed_text "")
 set(allowed_tk "")
 set(allowed_store text)
 set(allowed_io store text)
+# The printed documents: no window, only the records and their texts.
+set(allowed_belge store text)
 # The spreadsheet readers are a module of their own: the import's cell types only.
 set(allowed_io/okuyucu io)
 set(allowed_ui/main store tk text)
 set(allowed_ui/forms ui/filter ui/main store tk text)
 set(allowed_ui/filter ui/main store tk text)
-set(allowed_ui/reports ui/main store tk text)
+set(allowed_ui/reports ui/main belge store tk text)
 set(allowed_ui/io ui/main io store tk text)
-set(allowed_app ui/io ui/reports ui/filter ui/forms ui/main io store tk text)
-set(layers text tk store io io/okuyucu ui/main ui/forms ui/filter ui/reports ui/io app)
+set(allowed_app ui/io ui/reports ui/filter ui/forms ui/main io belge store tk text)
+set(layers text tk store belge io io/okuyucu ui/main ui/forms ui/filter ui/reports ui/io app)
 
 # The layer of a path below src/ ("ui/forms/form.h" -> ui/forms): the
 # longest layer that is a prefix of its folder.

@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "belge/kaydet.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "store/dosya.h"
+
+extern char** environ;
+
+namespace belge {
+namespace fs = std::filesystem;
+
+std::string gecmis_dosya_adi(std::string_view ogr_no, std::string_view yyyymmdd) {
+    std::string ad = "ogrenci_gecmisi_";
+    for (unsigned char c : ogr_no) {
+        const bool olmaz = c < 0x20 || c == 0x7F || std::strchr("<>:\"/\\|?*", c) != nullptr;
+        ad += olmaz ? '_' : static_cast<char>(c);
+    }
+    if (!ogr_no.empty()) ad += '_';
+    return ad + std::string(yyyymmdd) + ".pdf";
+}
+
+std::string ozet_dosya_adi(std::string_view yyyymmdd) {
+    return "olay_ozeti_" + std::string(yyyymmdd) + ".pdf";
+}
+
+std::string gun_damgasi(std::string_view t) {
+    if (t.size() != 10) return std::string(t);
+    return std::string(t.substr(6, 4)) + std::string(t.substr(3, 2)) + std::string(t.substr(0, 2));
+}
+
+fs::path belgeler_klasoru(const fs::path& veri_klasoru, const fs::path& ev) {
+    std::error_code ec;
+    if (veri_klasoru.filename() == "KUVRA Rudodedi" &&
+        veri_klasoru.parent_path().filename() == "Documents" &&
+        fs::is_directory(veri_klasoru.parent_path(), ec))
+        return veri_klasoru.parent_path();
+    if (fs::is_directory(ev / "Documents", ec)) return ev / "Documents";
+    return ev;
+}
+
+void belgeyi_yaz(const fs::path& hedef, std::string_view bayt) {
+    store::guvenli_yaz(hedef, bayt, store::Yazma::degistir);
+}
+
+std::string yazma_nedeni(int err) {
+    switch (err) {
+        case EACCES:
+        case EPERM:
+            return "Bu konuma yazma izniniz yok.";
+        case EROFS:
+            return "Disk salt okunur; bu konuma yazılamaz.";
+        case ENOSPC:
+        case EDQUOT:
+            return "Diskte yeterli boş yer yok.";
+        case ENOENT:
+        case ENOTDIR:
+            return "Seçilen klasör bulunamadı.";
+        case EISDIR:
+            return "Seçilen ad bir klasöre ait.";
+        case EINVAL:
+            return "Seçilen ad normal bir dosyaya ait değil.";
+        case ENAMETOOLONG:
+            return "Dosya adı çok uzun.";
+        case EIO:
+            return "Disk okunurken ya da yazılırken bir giriş/çıkış hatası oluştu.";
+        case EBUSY:
+        case ETXTBSY:
+            return "Dosya başka bir program tarafından kullanılıyor.";
+        case EMFILE:
+        case ENFILE:
+            return "Çok fazla dosya açık.";
+        default:
+            return "Dosya yazılamadı (sistem hata kodu " + std::to_string(err) + ").";
+    }
+}
+
+void xdg_open(const fs::path& dosya) {
+    // A shell starts the viewer in the background and ends at once; it is
+    // waited for here, so that neither lingers as a child of the program.
+    // Where there is no xdg-open the shell's complaint goes to /dev/null.
+    posix_spawn_file_actions_t eylemler;
+    posix_spawn_file_actions_init(&eylemler);
+    for (int fd : {0, 1, 2})
+        posix_spawn_file_actions_addopen(&eylemler, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY,
+                                         0);
+    posix_spawnattr_t nitelik;
+    posix_spawnattr_init(&nitelik);
+    posix_spawnattr_setflags(&nitelik, POSIX_SPAWN_SETSID);
+    char sh[] = "/bin/sh", c[] = "-c", betik[] = "xdg-open \"$1\" &", ad[] = "sh";
+    std::string yol = dosya.string();
+    char* argv[] = {sh, c, betik, ad, yol.data(), nullptr};
+    pid_t kabuk;
+    if (posix_spawn(&kabuk, sh, &eylemler, &nitelik, argv, environ) == 0) {
+        int durum;
+        while (::waitpid(kabuk, &durum, 0) < 0 && errno == EINTR) {
+        }
+    }
+    posix_spawnattr_destroy(&nitelik);
+    posix_spawn_file_actions_destroy(&eylemler);
+}
+
+Acici belge_acici = xdg_open;
+
+}  // namespace belge
