@@ -21,8 +21,8 @@ bool satir_sonu(char32_t c) {
            c == U'\u2028' || c == U'\u2029';
 }
 
-// A text that is not UTF-8 is drawn with the invalid bytes as U+FFFD,
-// which then shows as the replacement glyph.
+// A text that is not UTF-8 is drawn with each invalid byte as the
+// replacement glyph.
 std::u32string kod_noktalari(std::string_view s) {
     std::u32string out;
     std::size_t i = 0;
@@ -31,7 +31,7 @@ std::u32string kod_noktalari(std::string_view s) {
         std::string_view gecerli = s.substr(i, bozuk ? *bozuk : std::string_view::npos);
         for (std::size_t j = 0; j < gecerli.size();) out += text::next_code_point(gecerli, j);
         if (!bozuk) break;
-        out += U'\uFFFD';
+        out += YaziTipleri::YERINE_KONAN;
         i += *bozuk + 1;
     }
     return out;
@@ -84,12 +84,14 @@ std::vector<YaziTipleri::Parca> YaziTipleri::parcalar(std::string_view metin, bo
     };
     for (char32_t c : kod_noktalari(metin)) {
         if (c == U'\t') c = U' ';
+        const bool bicim = c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0) &&
+                           c != YERINE_KONAN && !text::printable(c) && c != U'\u00A0';
         if (ana_yt.var_mi(c))
             ekle(ana, c);
+        else if (bicim)
+            continue;  // nothing to see: a formatting character
         else if (yedek_ && c < 0x10000 && yedek_->var_mi(c))  // the writer maps the BMP only
             ekle(YEDEK, c);
-        else if (c >= 0x20 && !text::printable(c) && c != 0x7F && !(c >= 0x80 && c < 0xA0))
-            continue;  // nothing to see: a formatting character
         else
             ekle(ana, YERINE_KONAN);
     }
@@ -278,7 +280,8 @@ void Dizgi::tablo(const Tablo& t) {
     std::size_t ilk = 1;
     if (!t.satirlar.empty())
         for (const auto& h : hucreler(0)) ilk = std::max(ilk, h.size());
-    yer_ayir(baslik_boyu + std::min(ilk * aralik, bos_sayfa) + 2 * HUCRE_DIKEY);
+    if (ilk * aralik + 2 * HUCRE_DIKEY > bos_sayfa) ilk = 1;
+    yer_ayir(baslik_boyu + ilk * aralik + 2 * HUCRE_DIKEY);
     tablo_basligi(t, basliklar);
 
     for (std::size_t r = 0; r < t.satirlar.size(); ++r) {

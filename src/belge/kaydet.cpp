@@ -2,10 +2,13 @@
 #include "belge/kaydet.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "store/dosya.h"
@@ -42,6 +45,12 @@ fs::path belgeler_klasoru(const fs::path& veri_klasoru, const fs::path& ev) {
         return veri_klasoru.parent_path();
     if (fs::is_directory(ev / "Documents", ec)) return ev / "Documents";
     return ev;
+}
+
+fs::path ev_klasoru() {
+    if (const char* h = std::getenv("HOME"); h && *h) return h;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return fs::current_path();
 }
 
 void belgeyi_yaz(const fs::path& hedef, std::string_view bayt) {

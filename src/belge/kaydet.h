@@ -26,6 +26,8 @@ std::string gun_damgasi(std::string_view gg_aa_yyyy);
 // exists, else home.
 std::filesystem::path belgeler_klasoru(const std::filesystem::path& veri_klasoru,
                                        const std::filesystem::path& ev);
+// The home folder: $HOME, else the user database's entry.
+std::filesystem::path ev_klasoru();
 
 // Writes the bytes in place through the store's safe write (a temporary file
 // beside the target, flushed, then renamed over it): the target holds

@@ -11,6 +11,7 @@
 #include "ui/main/yazi_tipleri.h"
 #include "ui/reports/gecmis.h"
 #include "ui/reports/grafik_duzen.h"
+#include "ui/reports/yazdirma.h"
 
 namespace reports {
 namespace {
@@ -299,6 +300,9 @@ void rapor_goster(ui::AnaPencere& p) {
     dugme("uyari", "Uyarı Sayısı Grafiği", [&p] { grafik_uyari_sayisi(p); });
     dugme("gecmis", "Seçili Öğrenci Geçmişi",
           [&p] { ogrenci_gecmisi(p, GecmisCagiran::rapor_penceresi); });
+    // The document shows what the window shows: the counts taken below.
+    auto ozet = std::make_shared<belge::OzetBelgesi>();
+    dugme("pdf", PDF_DUGMESI, [&p, pencere, ozet] { ozeti_kaydet(p, pencere, *ozet); });
 
     std::string baslik = cerceve + ".baslik";
     tcl.call({"ttk::label", baslik, "-text", "Olay Tipi Özeti", "-font", font(BASLIK_FONTU)});
@@ -306,6 +310,9 @@ void rapor_goster(ui::AnaPencere& p) {
 
     store::Okuma okuma = p.depo.verileri_oku();
     OlaySayilari satirlar = rapor_satirlari(olay_sayilari(okuma.kayitlar));
+    ozet->satirlar = satirlar;
+    ozet->olay_tipleri = olay_sayilari(okuma.kayitlar);
+    ozet->uyarilar = uyari_sayilari(okuma.kayitlar);
     if (satirlar.empty()) {
         std::string bos = cerceve + ".bos";
         tcl.call({"ttk::label", bos, "-text", "Henüz kayıtlı bir olay bulunmamaktadır."});
@@ -489,6 +496,20 @@ void ogrenci_gecmisi(ui::AnaPencere& p, GecmisCagiran cagiran) {
         pencere);
     tcl.bind(g->tree2, "<Return>", enter, {}, true);
     tcl.bind(g->tree2, "<KP_Enter>", enter, {}, true);
+
+    // Below the list, kept in sight however small the window gets. The
+    // document takes the rows the list shows when it is pressed.
+    const std::string pdf = pencere + ".pdf";
+    std::string pdf_komutu = tcl.command(
+        [&p, g, ogrenci](const tk::Args&) {
+            belge::GecmisBelgesi b{
+                ogrenci.ogr_no, ogrenci.adi_soyadi, ogrenci.sinif, g->kayitlar, {}};
+            gecmisi_kaydet(p, g->pencere, std::move(b));
+        },
+        pencere);
+    tcl.call({"ttk::button", pdf, "-text", PDF_DUGMESI, "-command", pdf_komutu});
+    tcl.call({"pack", pdf, "-side", "bottom", "-anchor", "e", "-padx", 10, "-pady", "0 10",
+              "-before", kaydirma});
     pencere_hazir(p, pencere);
     // The keyboard goes to the list at once, on its first row.
     std::vector<std::string> ogeler = tcl.items(tcl.call_obj({g->tree2, "children", ""}));

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/reports/yazdirma.h"
+
+#include <optional>
+
+#include "belge/kaydet.h"
+#include "belge/pdf.h"
+#include "store/depo.h"
+
+namespace reports {
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const YAZI_TIPI_TAVSIYESI =
+    "\n\nYazı tipi dosyaları eksik olabilir: fonts-liberation2 paketini kurun.";
+
+tk::Obj pdf_turleri() {
+    Tcl_Obj* cift[2] = {tk::obj("PDF Dosyaları"), tk::obj("*.pdf")};
+    Tcl_Obj* tur = Tcl_NewListObj(2, cift);
+    return tk::Obj(Tcl_NewListObj(1, &tur));
+}
+
+// The fonts are read once and kept for the run.
+const belge::YaziTipleri& yazi_tipleri() {
+    static std::optional<belge::YaziTipleri> yt;
+    if (!yt) yt.emplace(belge::YaziTipleri::yukle());
+    return *yt;
+}
+
+}  // namespace
+
+void pdf_kaydet(ui::AnaPencere& p, const std::string& pencere, const std::string& ad,
+                const std::function<std::string(const belge::YaziTipleri&)>& yap) {
+    const fs::path klasor = belge::belgeler_klasoru(p.depo.KULLANICI_BELGE, belge::ev_klasoru());
+    const std::string secilen = p.tcl.call(
+        {"tk_getSaveFile", "-parent", pencere, "-title", "PDF Olarak Kaydet", "-defaultextension",
+         ".pdf", "-filetypes", pdf_turleri(), "-initialdir", klasor.string(), "-initialfile", ad});
+    if (secilen.empty()) return;
+
+    std::string bayt;
+    try {
+        bayt = yap(yazi_tipleri());
+    } catch (const belge::YaziTipiHatasi& e) {
+        p.tcl.message_box(
+            "error", "PDF Oluşturma Hatası",
+            std::string("PDF belgesi oluşturulamadı: ") + e.what() + YAZI_TIPI_TAVSIYESI);
+        store::hata_logla(belge::PDF_YAZMA_ETIKETI, e.what());
+        return;
+    } catch (const belge::PdfHatasi& e) {
+        p.tcl.message_box("error", "PDF Oluşturma Hatası", e.what());
+        store::hata_logla(belge::PDF_YAZMA_ETIKETI, e.what());
+        return;
+    }
+    try {
+        belge::belgeyi_yaz(secilen, bayt);
+    } catch (const store::DosyaHatasi& e) {
+        p.tcl.message_box("error", "Yazma Hatası",
+                          "PDF dosyası kaydedilemedi:\n" + secilen + "\n\n" +
+                              belge::yazma_nedeni(e.hata_kodu) +
+                              "\nLütfen başka bir klasör ya da dosya adı seçip yeniden deneyin.");
+        store::hata_logla(belge::PDF_YAZMA_ETIKETI, e.what());
+        return;
+    }
+    if (belge::belge_acici) belge::belge_acici(secilen);
+}
+
+void gecmisi_kaydet(ui::AnaPencere& p, const std::string& pencere, belge::GecmisBelgesi b) {
+    b.zaman = belge::yazdirma_zamani();
+    pdf_kaydet(p, pencere, belge::gecmis_dosya_adi(b.ogr_no, belge::gun_damgasi(p.depo.bugun())),
+               [&](const belge::YaziTipleri& yt) { return belge::gecmis_pdf(b, yt); });
+}
+
+void ozeti_kaydet(ui::AnaPencere& p, const std::string& pencere, belge::OzetBelgesi b) {
+    b.zaman = belge::yazdirma_zamani();
+    pdf_kaydet(p, pencere, belge::ozet_dosya_adi(belge::gun_damgasi(p.depo.bugun())),
+               [&](const belge::YaziTipleri& yt) { return belge::ozet_pdf(b, yt); });
+}
+
+}  // namespace reports

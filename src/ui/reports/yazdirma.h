@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The report windows' "🖨 PDF Olarak Kaydet": the save dialog, the document
+// made in memory and written whole, its failures, and the viewer.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "belge/belgeler.h"
+#include "ui/main/ana_pencere.h"
+
+namespace reports {
+
+inline constexpr std::string_view PDF_DUGMESI = "🖨 PDF Olarak Kaydet";
+
+// Asks where to save, with name in the Documents folder offered; makes the
+// document, writes it and opens it. A failure shows its box over the main
+// window and writes one line to the error log; nothing is left at the path
+// but what was there before.
+void pdf_kaydet(ui::AnaPencere& p, const std::string& pencere, const std::string& ad,
+                const std::function<std::string(const belge::YaziTipleri&)>& yap);
+
+void gecmisi_kaydet(ui::AnaPencere& p, const std::string& pencere, belge::GecmisBelgesi b);
+void ozeti_kaydet(ui::AnaPencere& p, const std::string& pencere, belge::OzetBelgesi b);
+
+}  // namespace reports
