@@ -51,7 +51,8 @@ TEST_F(History, TopmostSelectedRowExactMatchesTitleFromTheReportWindow) {
     EXPECT_EQ(call({"grab", "current"}), "");
     std::string tree2 = top + ".tree2";
     EXPECT_EQ(list({"pack", "slaves", top}),
-              (std::vector<std::string>{top + ".baslik", top + ".sayi", top + ".kaydirma", tree2}));
+              (std::vector<std::string>{top + ".baslik", top + ".sayi", top + ".pdf",
+                                        top + ".kaydirma", tree2}));
     EXPECT_EQ(call({top + ".baslik", "cget", "-text"}), "Ali Veli - 9-A");
     EXPECT_EQ(call({top + ".baslik", "cget", "-font"}), std::string(ui::ALT_BASLIK_FONTU));
     EXPECT_EQ(ids(*this, tree2), (std::vector<std::string>{"a", "c", "f"}));

@@ -50,7 +50,8 @@ TEST_F(Summary, CountsByTrimmedTypeLargestFirstFromTheMainButton) {
     for (const auto& b : list({"pack", "slaves", icerik[0]}))
         butonlar.push_back(call({b, "cget", "-text"}));
     EXPECT_EQ(butonlar, (std::vector<std::string>{"Olay Tipi Grafiği", "Uyarı Sayısı Grafiği",
-                                                  "Seçili Öğrenci Geçmişi"}));
+                                                  "Seçili Öğrenci Geçmişi",
+                                                  "🖨 PDF Olarak Kaydet"}));
     EXPECT_EQ(call({icerik[1], "cget", "-text"}), "Olay Tipi Özeti");
     EXPECT_EQ(call({icerik[1], "cget", "-font"}), std::string(ui::ALT_BASLIK_FONTU));
     EXPECT_EQ(icerik[2], cerceve + ".rapor_tablo_cercevesi");

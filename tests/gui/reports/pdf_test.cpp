@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// "🖨 PDF Olarak Kaydet" in the history and summary windows: the dialog,
+// the document written and read back, the viewer, and a write that fails.
+#include <sys/stat.h>
+
+#include <map>
+
+#include "belge/kaydet.h"
+#include "report_helpers.h"
+#include "ui/reports/yazdirma.h"
+#include "unit/belge/pdf_araclari.h"
+
+namespace rdtest {
+namespace {
+
+// Stands in for tk_getSaveFile while it lives: records each call's options
+// and answers with `cevap` (empty: cancelled).
+class SaveDialog {
+  public:
+    SaveDialog() {
+        Tcl_CreateObjCommand(tcl().raw(), "::tk_getSaveFile", answer, this, nullptr);
+    }
+    ~SaveDialog() { Tcl_DeleteCommand(tcl().raw(), "::tk_getSaveFile"); }
+    SaveDialog(const SaveDialog&) = delete;
+    SaveDialog& operator=(const SaveDialog&) = delete;
+
+    std::vector<std::map<std::string, std::string>> calls;
+    std::string cevap;
+
+  private:
+    static int answer(ClientData cd, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+        auto* self = static_cast<SaveDialog*>(cd);
+        std::map<std::string, std::string> o;
+        for (int i = 1; i + 1 < objc; i += 2) o[tk::str(objv[i])] = tk::str(objv[i + 1]);
+        self->calls.push_back(o);
+        Tcl_SetObjResult(interp, tk::obj(self->cevap));
+        return TCL_OK;
+    }
+};
+
+class PdfTest : public ReportsTest {
+  protected:
+    void SetUp() override {
+        belge::belge_acici = [this](const fs::path& p) { acilan.push_back(p); };
+    }
+    void TearDown() override {
+        belge::belge_acici = belge::xdg_open;
+        ReportsTest::TearDown();
+    }
+    void open_today(const std::vector<store::Kayit>& rows) {
+        open(rows);
+        depo->bugun = [] { return std::string("21-12-2026"); };
+    }
+    std::string history_of(std::size_t row) {
+        select({row});
+        return opens_one([&] { pencere->komutlar.ogrenci_gecmisi(); });
+    }
+    fs::path documents() const { return dir.path() / "home" / "Documents"; }
+
+    SaveDialog dialog;
+    std::vector<fs::path> acilan;
+};
+
+store::Kayit rec(std::string no, std::string tarih, std::string tip, std::string aciklama,
+                 std::string islem, std::string u1 = "", std::string u2 = "", std::string u3 = "") {
+    return {"id-" + aciklama, no, "Ayşe Işık", "9-Ç", std::move(tarih), std::move(tip),
+            std::move(aciklama), std::move(islem), std::move(u1), std::move(u2), std::move(u3)};
+}
+
+const std::vector<store::Kayit> KAYITLAR{
+    rec("12/3", "05-03-2024", "GEÇ GELME", "Birinci olay", "Sözlü Uyarı", "1"),
+    rec("77", "06-03-2024", "KAVGA", "Başka öğrenci", "Tutanak"),
+    rec("12/3", "07-03-2024", "KILIK-KIYAFET", "İkinci olay\nsatırlı", "Veli Görüşmesi", "1", "1"),
+    rec("12/3", "08-03-2024", "DİĞER", "Üçüncü olay", "Tutanak", "", "", "1"),
+};
+
+TEST_F(PdfTest, HistorySavesItsRecordsInTheWindowsOrderAndOpensThem) {
+    open_today(KAYITLAR);
+    const std::string top = history_of(0);
+    const std::string button = top + ".pdf";
+    ASSERT_EQ(call({"winfo", "class", button}), "TButton");
+    EXPECT_EQ(call({button, "cget", "-text"}), std::string(reports::PDF_DUGMESI));
+    EXPECT_EQ(call({"winfo", "ismapped", button}), "1");
+
+    const fs::path hedef = documents() / "gecmis.pdf";
+    dialog.cevap = hedef.string();
+    invoke(button);
+    ASSERT_EQ(dialog.calls.size(), 1u);
+    auto& o = dialog.calls[0];
+    EXPECT_EQ(o["-initialfile"], "ogrenci_gecmisi_12_3_20261221.pdf");
+    EXPECT_EQ(o["-initialdir"], documents().string());
+    EXPECT_EQ(o["-defaultextension"], ".pdf");
+    EXPECT_EQ(o["-parent"], top);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(acilan, (std::vector<fs::path>{hedef}));
+
+    const std::string m = pdftest::metin(hedef);
+    EXPECT_TRUE(pdftest::sirayla(
+        m, {"Öğrenci Disiplin Geçmişi", "Öğrenci No: 12/3", "Ayşe Işık - 9-Ç", "3 kayıt",
+            "05-03-2024", "GEÇ GELME", "Birinci olay", "Sözlü Uyarı", "✓", "07-03-2024",
+            "KILIK-KIYAFET", "İkinci olay", "Veli Görüşmesi", "✓", "✓", "satırlı", "08-03-2024",
+            "DİĞER", "Üçüncü olay", "Tutanak", "✓", "Müdür Yardımcısı", "Tarih", "İmza",
+            "Sayfa 1/1"}));
+    EXPECT_EQ(m.find("Başka öğrenci"), std::string::npos);
+    EXPECT_EQ(names_in(documents()), (std::vector<std::string>{"KUVRA Rudodedi", "gecmis.pdf"}));
+}
+
+TEST_F(PdfTest, CancelledDialogWritesNothingAndAnEmptyNumberHasNoPlaceInTheName) {
+    open_today({rec("", "05-03-2024", "GEÇ GELME", "Numarasız", "Tutanak")});
+    const std::string top = history_of(0);
+    dialog.cevap.clear();
+    invoke(top + ".pdf");
+    ASSERT_EQ(dialog.calls.size(), 1u);
+    EXPECT_EQ(dialog.calls[0]["-initialfile"], "ogrenci_gecmisi_20261221.pdf");
+    EXPECT_TRUE(acilan.empty());
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(names_in(documents()), (std::vector<std::string>{"KUVRA Rudodedi"}));
+}
+
+TEST_F(PdfTest, SummarySavesTheCountsWithTheirTotalAndTheCharts) {
+    open_today(KAYITLAR);
+    const std::string rapor = opens_one([&] { invoke(".filtre.rapor"); });
+    const std::string button = rapor + ".rapor_cercevesi.btn_frame.pdf";
+    EXPECT_EQ(call({button, "cget", "-text"}), std::string(reports::PDF_DUGMESI));
+    EXPECT_EQ(list({"pack", "slaves", rapor + ".rapor_cercevesi.btn_frame"}).back(), button);
+
+    // The document shows the counts the window took when it opened.
+    write_file(depo->DOSYA_ADI, register_text({KAYITLAR[0]}));
+    const fs::path hedef = dir.path() / "ozet.pdf";
+    dialog.cevap = hedef.string();
+    invoke(button);
+    ASSERT_EQ(dialog.calls.size(), 1u);
+    EXPECT_EQ(dialog.calls[0]["-initialfile"], "olay_ozeti_20261221.pdf");
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(acilan, (std::vector<fs::path>{hedef}));
+    EXPECT_TRUE(pdftest::sirayla(pdftest::metin(hedef),
+                                 {"Olay Tipi Özeti", "GEÇ GELME", "1", "KAVGA", "1",
+                                  "KILIK-KIYAFET", "1", "DİĞER", "1", "Toplam", "4",
+                                  "Olay Tipi Dağılımı", "Uyarı Sayısı Dağılımı", "Sayfa 1/1"}));
+}
+
+TEST_F(PdfTest, AFailedWriteShowsItsBoxLogsOneLineAndLeavesTheOldFile) {
+    open_today(KAYITLAR);
+    const std::string top = history_of(0);
+    const fs::path klasor = dir.path() / "cikti";
+    fs::create_directory(klasor);
+    const fs::path hedef = klasor / "eski.pdf";
+    write_file(hedef, "eski içerik");
+    ::chmod(hedef.c_str(), 0444);
+
+    struct Durum {
+        fs::path yol;
+        std::string neden;
+    };
+    const std::vector<Durum> durumlar{{hedef, "Bu konuma yazma izniniz yok."},
+                                      {klasor / "yok" / "b.pdf", "Seçilen klasör bulunamadı."}};
+    std::size_t satir = 0;
+    for (const Durum& d : durumlar) {
+        boxes.shown.clear();
+        dialog.cevap = d.yol.string();
+        invoke(top + ".pdf");
+        ASSERT_EQ(boxes.shown.size(), 1u) << d.yol;
+        const Kutu& k = boxes.shown[0];
+        EXPECT_EQ(k.icon, "error");
+        EXPECT_EQ(k.title, "Yazma Hatası");
+        EXPECT_NE(k.message.find(d.yol.string()), std::string::npos) << k.message;
+        EXPECT_NE(k.message.find(d.neden), std::string::npos) << k.message;
+        // One line, written once the box is closed.
+        const std::string log = log_now();
+        EXPECT_LT(k.log_then.size(), log.size());
+        ++satir;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), static_cast<long>(satir)) << log;
+        const std::string son = log.substr(k.log_then.size());
+        EXPECT_EQ(son.rfind(std::string(belge::PDF_YAZMA_ETIKETI) + " ", 0), 0u) << son;
+    }
+    EXPECT_TRUE(acilan.empty());
+    EXPECT_EQ(read_file(hedef), "eski içerik");
+    EXPECT_EQ(names_in(klasor), (std::vector<std::string>{"eski.pdf"}));
+}
+
+}  // namespace
+}  // namespace rdtest
