@@ -5,7 +5,7 @@
 # The tree must have been configured with CMAKE_INSTALL_PREFIX=/usr. Depends
 # and Recommends come from the libraries the program and the spreadsheet
 # reader module really link (dpkg-shlibdeps), plus the Tcl packages and the
-# emoji font that the program loads at run time (packaging/debian/control).
+# fonts that the program loads at run time (packaging/debian/control).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
