@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "belge/kaydet.h"
 #include "bench/liste/uretec.h"
 #include "denetim/surucu.h"
 #include "io/okuyucu_modulu.h"
@@ -67,6 +68,26 @@ struct Surucu {
             throw std::runtime_error("import başarısız: " + ad);
         yapilan.push_back(dosya.filename().string());
         std::printf("%s\n", dosya.c_str());
+    }
+
+    // The first page of a saved document, as a reader's screen shows it.
+    void sayfayi_yakala(const fs::path& pdf, const std::string& ad) {
+        const fs::path dosya = cikti / ad;
+        std::vector<std::string> argv = {"pdftoppm",    "-png",       "-r",          "80",
+                                         "-f",          "1",          "-l",          "1",
+                                         "-singlefile", pdf.string(), dosya.string()};
+        std::vector<char*> args;
+        for (auto& a : argv) args.push_back(a.data());
+        args.push_back(nullptr);
+        pid_t pid;
+        if (posix_spawnp(&pid, "pdftoppm", nullptr, nullptr, args.data(), environ) != 0)
+            throw std::runtime_error("pdftoppm başlatılamadı");
+        int durum = 0;
+        waitpid(pid, &durum, 0);
+        if (!WIFEXITED(durum) || WEXITSTATUS(durum) != 0)
+            throw std::runtime_error("pdftoppm başarısız: " + ad);
+        yapilan.push_back(ad + ".png");
+        std::printf("%s.png\n", dosya.c_str());
     }
 
     std::set<std::string> pencereler() {
@@ -156,6 +177,25 @@ void demo_kayitlari(const fs::path& dosya) {
     std::ofstream(dosya, std::ios::binary) << out;
 }
 
+// Answers tk_getSaveFile with one path while it lives.
+class KaydetmeSecimi {
+  public:
+    KaydetmeSecimi(tk::Interp& tcl, std::string yol) : tcl_(tcl), yol_(std::move(yol)) {
+        Tcl_CreateObjCommand(tcl_.raw(), "::tk_getSaveFile", yanitla, this, nullptr);
+    }
+    ~KaydetmeSecimi() { Tcl_DeleteCommand(tcl_.raw(), "::tk_getSaveFile"); }
+    KaydetmeSecimi(const KaydetmeSecimi&) = delete;
+    KaydetmeSecimi& operator=(const KaydetmeSecimi&) = delete;
+
+  private:
+    static int yanitla(ClientData cd, Tcl_Interp* interp, int, Tcl_Obj* const*) {
+        Tcl_SetObjResult(interp, tk::obj(static_cast<KaydetmeSecimi*>(cd)->yol_));
+        return TCL_OK;
+    }
+    tk::Interp& tcl_;
+    std::string yol_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -230,8 +270,15 @@ int main(int argc, char** argv) {
             s.yakala(w, "tarih-filtre");
             s.kapat(w);
 
+            // The documents the report windows save, no viewer opened.
+            belge::belge_acici = [](const fs::path&) {};
             w = s.ac([&] { tcl->call({".filtre.rapor", "invoke"}); });
             s.yakala(w, "olay-ozeti");
+            {
+                KaydetmeSecimi secim(*tcl, (tmp / "ozet.pdf").string());
+                tcl->call({w + ".rapor_cercevesi.btn_frame.pdf", "invoke"});
+            }
+            s.sayfayi_yakala(tmp / "ozet.pdf", "pdf-olay-ozeti");
             s.kapat(w);
 
             w = s.ac([&] { reports::grafik_olay_tipi(p); });
@@ -244,6 +291,11 @@ int main(int argc, char** argv) {
             s.sec(0);
             w = s.ac([&] { p.komutlar.ogrenci_gecmisi(); });
             s.yakala(w, "ogrenci-gecmisi");
+            {
+                KaydetmeSecimi secim(*tcl, (tmp / "gecmis.pdf").string());
+                tcl->call({w + ".pdf", "invoke"});
+            }
+            s.sayfayi_yakala(tmp / "gecmis.pdf", "pdf-ogrenci-gecmisi");
             s.kapat(w);
 
             // The context menu of a row, with its history entry under the pointer.
@@ -288,11 +340,12 @@ int main(int argc, char** argv) {
             sonuc = 1;
         }
         const std::vector<std::string> beklenen = {
-            "ana-pencere.png",         "ana-pencere-arama.png", "yeni-kayit.png",
-            "yeni-kayit-diger.png",    "yeni-kayit-takvim.png", "kayit-duzenle.png",
-            "tarih-filtre.png",        "olay-ozeti.png",        "grafik-olay-tipi.png",
-            "grafik-uyari-sayisi.png", "ogrenci-gecmisi.png",   "baglam-menusu.png",
-            "silme-onayi.png",         "eksik-kolonlar.png",    "ice-aktarma-ozeti.png"};
+            "ana-pencere.png",         "ana-pencere-arama.png",   "yeni-kayit.png",
+            "yeni-kayit-diger.png",    "yeni-kayit-takvim.png",   "kayit-duzenle.png",
+            "tarih-filtre.png",        "olay-ozeti.png",          "pdf-olay-ozeti.png",
+            "grafik-olay-tipi.png",    "grafik-uyari-sayisi.png", "ogrenci-gecmisi.png",
+            "pdf-ogrenci-gecmisi.png", "baglam-menusu.png",       "silme-onayi.png",
+            "eksik-kolonlar.png",      "ice-aktarma-ozeti.png"};
         if (sonuc == 0 && s.yapilan != beklenen) {
             std::fprintf(stderr, "ekran görüntüleri: %zu görüntü, %zu bekleniyordu\n",
                          s.yapilan.size(), beklenen.size());

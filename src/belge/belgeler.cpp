@@ -83,10 +83,18 @@ std::vector<Sayfa> ozet_sayfalari(const OzetBelgesi& b, const YaziTipleri& yt) {
         d.tablo(t);
     }
 
-    // Each chart is kept whole on a page: under the table where it fits.
-    const double olay_boyu = 300, uyari_boyu = 220, ara = 14;
+    // Each chart is kept whole on a page: under the table where it fits,
+    // both a little smaller where that keeps them on the table's page.
+    double olay_boyu = 300, uyari_boyu = 220;
+    const double ara = 14;
     const bool olay_var = !b.olay_tipleri.empty();
     d.bosluk(ara);
+    const double gereken = (olay_var ? olay_boyu + ara : 0) + uyari_boyu;
+    if (gereken > d.kalan() && gereken * 0.75 <= d.kalan()) {
+        const double oran = (d.kalan() - (olay_var ? ara : 0)) / (gereken - (olay_var ? ara : 0));
+        olay_boyu *= oran;
+        uyari_boyu *= oran;
+    }
     if (olay_var) {
         Cubuklar g;
         g.baslik = "Olay Tipi Dağılımı";

@@ -415,10 +415,12 @@ void Dizgi::cubuk_grafik(const Cubuklar& g, double yukseklik) {
         yazi(orta - 20, cizim_alt + h + 2, sayi_metni(sayi), 7.5, false, Hiza::orta, 40);
         sayfa().cizgiler.push_back({orta, cizim_alt, orta, cizim_alt - 3, 0.6, SIYAH});
         if (g.aci != 0) {
-            // Ends under its bar, rising to the right.
-            const std::string e = kisalt(yt_, g.kategoriler[i], false, boy, etiket_siniri);
-            const double w = yt_.genislik(e, false, boy);
+            // Ends under its bar, rising to the right; cut where it would
+            // leave the chart's box on the left.
             const double ax = orta + boy * 0.3 * std::sin(radyan), ay = cizim_alt - 5 - boy * 0.7;
+            const double sinir = std::min(etiket_siniri, (ax - sol - 4) / std::cos(radyan));
+            const std::string e = kisalt(yt_, g.kategoriler[i], false, boy, sinir);
+            const double w = yt_.genislik(e, false, boy);
             yazi(ax - w * std::cos(radyan), ay - w * std::sin(radyan), e, boy, false, Hiza::sol, 0,
                  g.aci);
         } else {
