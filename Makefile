@@ -52,6 +52,7 @@ bench: build
 	$(XRUN) $(BUILD)/bench/liste/bench_liste $(RECORDS)
 	$(BUILD)/bench/liste/bench_degerler $(RECORDS)
 	$(BUILD)/bench/kayit/bench_kayit
+	$(BUILD)/bench/belge/bench_belge
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

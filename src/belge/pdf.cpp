@@ -51,9 +51,16 @@ std::string pdf_yaz(const std::vector<Sayfa>& sayfalar, const YaziTipleri& yt) {
     HPDF_SetInfoAttr(pdf, HPDF_INFO_CREATOR, "KUVRA RUDODEDI");
     HPDF_SetInfoAttr(pdf, HPDF_INFO_PRODUCER, "KUVRA RUDODEDI");
 
+    // Only the fonts the pages use are embedded: each costs the time to
+    // compress its glyphs.
+    std::array<bool, 3> kullanilan{};
+    for (const Sayfa& s : sayfalar)
+        for (const Yazi& y : s.yazilar)
+            for (const auto& parca : yt.parcalar(y.metin, y.kalin))
+                kullanilan[parca.yazi_tipi] = true;
     std::array<HPDF_Font, 3> yazi_tipleri{};
     for (auto k : {YaziTipleri::GOVDE, YaziTipleri::KALIN, YaziTipleri::YEDEK}) {
-        if (k == YaziTipleri::YEDEK && !yt.yedek_var()) continue;
+        if (!kullanilan[k]) continue;
         const std::string yol = yt.yazi_tipi(k).yol().string();
         const char* ad = HPDF_LoadTTFontFromFile(pdf, yol.c_str(), HPDF_TRUE);
         denetle();
