@@ -309,6 +309,10 @@ void Dizgi::tablo(const Tablo& t) {
             const double hh = boy(son - bas);
             if (kalin)
                 sayfa().dortgenler.push_back({KENAR, y_ - hh, toplam_en, hh, TOPLAM_DOLGUSU, {}});
+            // A row's continuation says so where its first cell has ended.
+            if (bas > 0 && h[0].size() <= bas)
+                yazi(KENAR + HUCRE_YATAY, y_ - HUCRE_DIKEY - ust, "(devam)", t.boy * 0.85, false,
+                     Hiza::sol, 0, 0, Renk{0.4, 0.4, 0.4});
             double x = KENAR;
             for (std::size_t c = 0; c < h.size(); ++c) {
                 const Sutun& s = t.sutunlar[c];
