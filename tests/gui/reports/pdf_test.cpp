@@ -17,9 +17,7 @@ namespace {
 // and answers with `cevap` (empty: cancelled).
 class SaveDialog {
   public:
-    SaveDialog() {
-        Tcl_CreateObjCommand(tcl().raw(), "::tk_getSaveFile", answer, this, nullptr);
-    }
+    SaveDialog() { Tcl_CreateObjCommand(tcl().raw(), "::tk_getSaveFile", answer, this, nullptr); }
     ~SaveDialog() { Tcl_DeleteCommand(tcl().raw(), "::tk_getSaveFile"); }
     SaveDialog(const SaveDialog&) = delete;
     SaveDialog& operator=(const SaveDialog&) = delete;
@@ -63,8 +61,12 @@ class PdfTest : public ReportsTest {
 
 store::Kayit rec(std::string no, std::string tarih, std::string tip, std::string aciklama,
                  std::string islem, std::string u1 = "", std::string u2 = "", std::string u3 = "") {
-    return {"id-" + aciklama, no, "Ayşe Işık", "9-Ç", std::move(tarih), std::move(tip),
-            std::move(aciklama), std::move(islem), std::move(u1), std::move(u2), std::move(u3)};
+    return {"id-" + aciklama,    no,
+            "Ayşe Işık",         "9-Ç",
+            std::move(tarih),    std::move(tip),
+            std::move(aciklama), std::move(islem),
+            std::move(u1),       std::move(u2),
+            std::move(u3)};
 }
 
 const std::vector<store::Kayit> KAYITLAR{
@@ -95,12 +97,31 @@ TEST_F(PdfTest, HistorySavesItsRecordsInTheWindowsOrderAndOpensThem) {
     EXPECT_EQ(acilan, (std::vector<fs::path>{hedef}));
 
     const std::string m = pdftest::metin(hedef);
-    EXPECT_TRUE(pdftest::sirayla(
-        m, {"Öğrenci Disiplin Geçmişi", "Öğrenci No: 12/3", "Ayşe Işık - 9-Ç", "3 kayıt",
-            "05-03-2024", "GEÇ GELME", "Birinci olay", "Sözlü Uyarı", "✓", "07-03-2024",
-            "KILIK-KIYAFET", "İkinci olay", "Veli Görüşmesi", "✓", "✓", "satırlı", "08-03-2024",
-            "DİĞER", "Üçüncü olay", "Tutanak", "✓", "Müdür Yardımcısı", "Tarih", "İmza",
-            "Sayfa 1/1"}));
+    EXPECT_TRUE(pdftest::sirayla(m, {"Öğrenci Disiplin Geçmişi",
+                                     "Öğrenci No: 12/3",
+                                     "Ayşe Işık - 9-Ç",
+                                     "3 kayıt",
+                                     "05-03-2024",
+                                     "GEÇ GELME",
+                                     "Birinci olay",
+                                     "Sözlü Uyarı",
+                                     "✓",
+                                     "07-03-2024",
+                                     "KILIK-KIYAFET",
+                                     "İkinci olay",
+                                     "Veli Görüşmesi",
+                                     "✓",
+                                     "✓",
+                                     "satırlı",
+                                     "08-03-2024",
+                                     "DİĞER",
+                                     "Üçüncü olay",
+                                     "Tutanak",
+                                     "✓",
+                                     "Müdür Yardımcısı",
+                                     "Tarih",
+                                     "İmza",
+                                     "Sayfa 1/1"}));
     EXPECT_EQ(m.find("Başka öğrenci"), std::string::npos);
     EXPECT_EQ(names_in(documents()), (std::vector<std::string>{"KUVRA Rudodedi", "gecmis.pdf"}));
 }
@@ -133,10 +154,10 @@ TEST_F(PdfTest, SummarySavesTheCountsWithTheirTotalAndTheCharts) {
     EXPECT_EQ(dialog.calls[0]["-initialfile"], "olay_ozeti_20261221.pdf");
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(acilan, (std::vector<fs::path>{hedef}));
-    EXPECT_TRUE(pdftest::sirayla(pdftest::metin(hedef),
-                                 {"Olay Tipi Özeti", "GEÇ GELME", "1", "KAVGA", "1",
-                                  "KILIK-KIYAFET", "1", "DİĞER", "1", "Toplam", "4",
-                                  "Olay Tipi Dağılımı", "Uyarı Sayısı Dağılımı", "Sayfa 1/1"}));
+    EXPECT_TRUE(pdftest::sirayla(
+        pdftest::metin(hedef),
+        {"Olay Tipi Özeti", "GEÇ GELME", "1", "KAVGA", "1", "KILIK-KIYAFET", "1", "DİĞER", "1",
+         "Toplam", "4", "Olay Tipi Dağılımı", "Uyarı Sayısı Dağılımı", "Sayfa 1/1"}));
 }
 
 TEST_F(PdfTest, AFailedWriteShowsItsBoxLogsOneLineAndLeavesTheOldFile) {

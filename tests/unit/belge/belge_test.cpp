@@ -5,7 +5,10 @@
 #include <hpdf.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <regex>
+#include <thread>
 
 #include "belge/belgeler.h"
 #include "belge/kaydet.h"
@@ -394,6 +397,31 @@ TEST_F(Belge, AFailedWriteLeavesWhatWasThereAndSaysWhyInTurkish) {
     // A good write puts the whole document there.
     belgeyi_yaz(dir.path() / "iyi.pdf", bayt);
     EXPECT_EQ(rdtest::read_file(dir.path() / "iyi.pdf"), bayt);
+}
+
+// The viewer is started with the path as one argument, without waiting for
+// it; without any viewer nothing happens.
+TEST_F(Belge, TheViewerGetsThePathAndIsNotWaitedFor) {
+    const fs::path bin = dir.path() / "bin";
+    fs::create_directory(bin);
+    const fs::path isaret = dir.path() / "acildi";
+    rdtest::write_file(bin / "xdg-open",
+                       "#!/bin/sh\nsleep 0.5\nprintf '%s' \"$1\" > '" + isaret.string() + "'\n");
+    ::chmod((bin / "xdg-open").c_str(), 0755);
+    const std::string eski = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (bin.string() + ":/usr/bin:/bin").c_str(), 1);
+    const fs::path belge = dir.path() / "adı boşluklu \"$x\".pdf";
+    const auto bas = std::chrono::steady_clock::now();
+    xdg_open(belge);
+    EXPECT_LT(std::chrono::steady_clock::now() - bas, std::chrono::milliseconds(400));
+    for (int i = 0; i < 300 && !fs::exists(isaret); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(fs::exists(isaret) ? rdtest::read_file(isaret) : "", belge.string());
+
+    ::setenv("PATH", bin.parent_path().c_str(), 1);  // no viewer at all
+    xdg_open(belge);
+    ::setenv("PATH", eski.c_str(), 1);
 }
 
 }  // namespace
