@@ -138,8 +138,9 @@ TEST(Sarma, AtWordsInsideAWordOnlyWhenItAloneIsTooWide) {
         {"aaaa bbbb", {"aaaa bbbb"}},
         {"aaaa bbbb c", {"aaaa bbbb", "c"}},
         {"aaaa   bbbb\tcc", {"aaaa bbbb", "cc"}},
-        {"aaaaaaaaaaaaaaaaaaaaaaaa", {"aaaaaaaaaaaaaaaaaa", "aaaaaa"}},
-        {"x aaaaaaaaaaaaaaaaaaaaaaaa", {"x", "aaaaaaaaaaaaaaaaaa", "aaaaaa"}},
+        // Eight a's fill the column.
+        {"aaaaaaaaaaaaaaaaaaaaaaaaaa", {"aaaaaaaa", "aaaaaaaa", "aaaaaaaa", "aa"}},
+        {"x aaaaaaaaaaa y", {"x", "aaaaaaaa", "aaa y"}},
         {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
         {"a\n\nb", {"a", "", "b"}},
         {"a\u2028b\u2029c\u0085d\ve\ff", {"a", "b", "c", "d", "e", "f"}},
@@ -147,20 +148,8 @@ TEST(Sarma, AtWordsInsideAWordOnlyWhenItAloneIsTooWide) {
     };
     for (const Durum& d : durumlar) {
         std::vector<std::string> s = sar(yt(), d.metin, false, boy, en);
-        if (d.metin.find("aaaaaaaaaaaaaaaa") != std::string::npos) {
-            // Broken where the column ends, nothing lost.
-            std::string birlesik;
-            for (auto& l : s) {
-                EXPECT_LE(yt().genislik(l, false, boy), en + 1e-9) << l;
-                birlesik += l;
-            }
-            std::string beklenen = d.metin;
-            beklenen.erase(std::remove(beklenen.begin(), beklenen.end(), ' '), beklenen.end());
-            EXPECT_EQ(birlesik, beklenen);
-            EXPECT_EQ(s.front().size(), d.metin[0] == 'x' ? 1u : s.front().size());
-        } else {
-            EXPECT_EQ(s, d.satirlar) << d.metin;
-        }
+        EXPECT_EQ(s, d.satirlar) << d.metin;
+        for (const auto& l : s) EXPECT_LE(yt().genislik(l, false, boy), en + 1e-9) << l;
     }
 }
 
@@ -171,7 +160,7 @@ TEST_F(Belge, HistoryOfThreeRecordsOnOnePage) {
         kayit("05-03-2024", "GEÇ GELME", "İlk olay açıklaması", "Sözlü Uyarı", "1"),
         kayit("06-03-2024", "KILIK-KIYAFET", "İkinci olay: ÇĞİÖŞÜ çğıöşü", "Veli Görüşmesi", "1",
               "1"),
-        kayit("07-03-2024", "DİĞER", "Üçüncü olay", "Tutanak", "", "", "1")};
+        kayit("07-03-2024", "DİĞER", "Üçüncü olay 😀 中", "Tutanak", "", "", "1")};
     fs::path p = yaz(gecmis_pdf(gecmis(k), yt()));
     EXPECT_EQ(pdftest::sayfa_sayisi(p), 1);
     const std::string m = pdftest::metin(p);
@@ -199,7 +188,7 @@ TEST_F(Belge, HistoryOfThreeRecordsOnOnePage) {
                                      "✓",  //
                                      "07-03-2024",
                                      "DİĞER",
-                                     "Üçüncü olay",
+                                     "Üçüncü olay □ □",
                                      "Tutanak",
                                      "✓",  //
                                      "Müdür Yardımcısı",
