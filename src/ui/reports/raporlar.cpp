@@ -498,12 +498,15 @@ void ogrenci_gecmisi(ui::AnaPencere& p, GecmisCagiran cagiran) {
     tcl.bind(g->tree2, "<KP_Enter>", enter, {}, true);
 
     // Below the list, kept in sight however small the window gets. The
-    // document takes the rows the list shows when it is pressed.
+    // document takes the rows as the list shows them when it is pressed.
     const std::string pdf = pencere + ".pdf";
     std::string pdf_komutu = tcl.command(
         [&p, g, ogrenci](const tk::Args&) {
-            belge::GecmisBelgesi b{
-                ogrenci.ogr_no, ogrenci.adi_soyadi, ogrenci.sinif, g->kayitlar, {}};
+            belge::GecmisBelgesi b{ogrenci.ogr_no,
+                                   ogrenci.adi_soyadi,
+                                   ogrenci.sinif,
+                                   listedeki_sira(p.tcl, g->tree2, g->kayitlar),
+                                   {}};
             gecmisi_kaydet(p, g->pencere, std::move(b));
         },
         pencere);

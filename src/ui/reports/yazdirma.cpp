@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/reports/yazdirma.h"
 
+#include <map>
 #include <optional>
 
 #include "belge/kaydet.h"
 #include "belge/pdf.h"
 #include "store/depo.h"
+#include "ui/main/tek_satir.h"
 
 namespace reports {
 namespace fs = std::filesystem;
@@ -63,6 +65,24 @@ void pdf_kaydet(ui::AnaPencere& p, const std::string& pencere, const std::string
         return;
     }
     if (belge::belge_acici) belge::belge_acici(secilen);
+}
+
+std::vector<store::Kayit> listedeki_sira(tk::Interp& tcl, const std::string& liste,
+                                         const std::vector<store::Kayit>& kayitlar) {
+    std::multimap<std::vector<std::string>, std::size_t> gorunen;
+    for (std::size_t i = 0; i < kayitlar.size(); ++i) {
+        std::vector<std::string> satir;
+        for (const auto& alan : kayitlar[i]) satir.push_back(ui::tek_satir(alan));
+        gorunen.emplace(std::move(satir), i);
+    }
+    std::vector<store::Kayit> out;
+    for (const tk::Obj& oge : tcl.item_objs(tcl.call_obj({liste, "children", ""}))) {
+        auto it = gorunen.find(tcl.items(tcl.call_obj({liste, "item", oge, "-values"})));
+        if (it == gorunen.end()) return kayitlar;
+        out.push_back(kayitlar[it->second]);
+        gorunen.erase(it);
+    }
+    return out.size() == kayitlar.size() ? out : kayitlar;
 }
 
 void gecmisi_kaydet(ui::AnaPencere& p, const std::string& pencere, belge::GecmisBelgesi b) {

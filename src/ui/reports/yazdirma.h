@@ -21,6 +21,12 @@ void pdf_kaydet(ui::AnaPencere& p, const std::string& pencere, const std::string
                 const std::function<std::string(const belge::YaziTipleri&)>& yap);
 
 void gecmisi_kaydet(ui::AnaPencere& p, const std::string& pencere, belge::GecmisBelgesi b);
+
+// The records in the order the list `liste` shows them now: each row is
+// matched to the record it draws (ui::tek_satir of every field). Where a row
+// matches no record, the records as they are.
+std::vector<store::Kayit> listedeki_sira(tk::Interp& tcl, const std::string& liste,
+                                         const std::vector<store::Kayit>& kayitlar);
 void ozeti_kaydet(ui::AnaPencere& p, const std::string& pencere, belge::OzetBelgesi b);
 
 }  // namespace reports

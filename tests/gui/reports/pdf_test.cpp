@@ -126,6 +126,22 @@ TEST_F(PdfTest, HistorySavesItsRecordsInTheWindowsOrderAndOpensThem) {
     EXPECT_EQ(names_in(documents()), (std::vector<std::string>{"KUVRA Rudodedi", "gecmis.pdf"}));
 }
 
+// Whatever order the list shows when the button is pressed, the document
+// follows it.
+TEST_F(PdfTest, HistoryFollowsTheListsOrderWhenPressed) {
+    open_today(KAYITLAR);
+    const std::string top = history_of(0);
+    const std::string tree2 = top + ".tree2";
+    const std::vector<std::string> rows = list({tree2, "children", ""});
+    ASSERT_EQ(rows.size(), 3u);
+    call({tree2, "move", rows[2], "", 0});
+    const fs::path hedef = dir.path() / "sirali.pdf";
+    dialog.cevap = hedef.string();
+    invoke(top + ".pdf");
+    EXPECT_TRUE(pdftest::sirayla(pdftest::metin(hedef),
+                                 {"Üçüncü olay", "Birinci olay", "İkinci olay", "satırlı"}));
+}
+
 TEST_F(PdfTest, CancelledDialogWritesNothingAndAnEmptyNumberHasNoPlaceInTheName) {
     open_today({rec("", "05-03-2024", "GEÇ GELME", "Numarasız", "Tutanak")});
     const std::string top = history_of(0);
