@@ -11,6 +11,7 @@
 namespace belge {
 
 inline constexpr std::string_view PDF_YAZMA_ETIKETI = "[PDF YAZMA HATASI]";
+inline constexpr std::string_view PDF_OLUSTURMA_ETIKETI = "[PDF OLUŞTURMA HATASI]";
 
 // "ogrenci_gecmisi_{no}_{YYYYMMDD}.pdf", the number's characters that a file
 // name cannot hold (on Windows either) as "_"; "ogrenci_gecmisi_{YYYYMMDD}.pdf"

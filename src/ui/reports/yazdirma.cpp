@@ -24,13 +24,15 @@ tk::Obj pdf_turleri() {
 }
 
 // The fonts are read once and kept for the run.
-const belge::YaziTipleri& yazi_tipleri() {
+const belge::YaziTipleri& programin_yazi_tipleri() {
     static std::optional<belge::YaziTipleri> yt;
     if (!yt) yt.emplace(belge::YaziTipleri::yukle());
     return *yt;
 }
 
 }  // namespace
+
+std::function<const belge::YaziTipleri&()> yazi_tipleri = programin_yazi_tipleri;
 
 void pdf_kaydet(ui::AnaPencere& p, const std::string& pencere, const std::string& ad,
                 const std::function<std::string(const belge::YaziTipleri&)>& yap) {
@@ -47,11 +49,11 @@ void pdf_kaydet(ui::AnaPencere& p, const std::string& pencere, const std::string
         p.tcl.message_box(
             "error", "PDF Oluşturma Hatası",
             std::string("PDF belgesi oluşturulamadı: ") + e.what() + YAZI_TIPI_TAVSIYESI);
-        store::hata_logla(belge::PDF_YAZMA_ETIKETI, e.what());
+        store::hata_logla(belge::PDF_OLUSTURMA_ETIKETI, e.what());
         return;
     } catch (const belge::PdfHatasi& e) {
         p.tcl.message_box("error", "PDF Oluşturma Hatası", e.what());
-        store::hata_logla(belge::PDF_YAZMA_ETIKETI, e.what());
+        store::hata_logla(belge::PDF_OLUSTURMA_ETIKETI, e.what());
         return;
     }
     try {
@@ -77,8 +79,11 @@ std::vector<store::Kayit> listedeki_sira(tk::Interp& tcl, const std::string& lis
     }
     std::vector<store::Kayit> out;
     for (const tk::Obj& oge : tcl.item_objs(tcl.call_obj({liste, "children", ""}))) {
-        auto it = gorunen.find(tcl.items(tcl.call_obj({liste, "item", oge, "-values"})));
-        if (it == gorunen.end()) return kayitlar;
+        // Records that look alike are taken in their own order.
+        const std::vector<std::string> degerler =
+            tcl.items(tcl.call_obj({liste, "item", oge, "-values"}));
+        auto it = gorunen.lower_bound(degerler);
+        if (it == gorunen.end() || it->first != degerler) return kayitlar;
         out.push_back(kayitlar[it->second]);
         gorunen.erase(it);
     }

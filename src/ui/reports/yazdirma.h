@@ -3,6 +3,7 @@
 // made in memory and written whole, its failures, and the viewer.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,10 @@ inline constexpr std::string_view PDF_DUGMESI = "🖨 PDF Olarak Kaydet";
 // document, writes it and opens it. A failure shows its box over the main
 // window and writes one line to the error log; nothing is left at the path
 // but what was there before.
+// Where the documents' fonts come from: the program's, read at the first
+// document; tests put one that fails in its place.
+extern std::function<const belge::YaziTipleri&()> yazi_tipleri;
+
 void pdf_kaydet(ui::AnaPencere& p, const std::string& pencere, const std::string& ad,
                 const std::function<std::string(const belge::YaziTipleri&)>& yap);
 

@@ -215,5 +215,27 @@ TEST_F(PdfTest, AFailedWriteShowsItsBoxLogsOneLineAndLeavesTheOldFile) {
     EXPECT_EQ(names_in(klasor), (std::vector<std::string>{"eski.pdf"}));
 }
 
+// A document that cannot be made: its box, its log line, nothing written.
+TEST_F(PdfTest, ADocumentWithoutItsFontsShowsWhyAndWritesNothing) {
+    open_today(KAYITLAR);
+    const std::string top = history_of(0);
+    const auto eski = reports::yazi_tipleri;
+    reports::yazi_tipleri = []() -> const belge::YaziTipleri& {
+        throw belge::YaziTipiHatasi("Yazı tipi dosyası bulunamadı: LiberationSans-Regular.ttf");
+    };
+    const fs::path hedef = documents() / "gecmis.pdf";
+    dialog.cevap = hedef.string();
+    invoke(top + ".pdf");
+    reports::yazi_tipleri = eski;
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, "PDF Oluşturma Hatası");
+    EXPECT_NE(boxes.shown[0].message.find("LiberationSans-Regular.ttf"), std::string::npos);
+    EXPECT_NE(boxes.shown[0].message.find("fonts-liberation2"), std::string::npos);
+    EXPECT_EQ(log_now(), std::string(belge::PDF_OLUSTURMA_ETIKETI) +
+                             " Yazı tipi dosyası bulunamadı: LiberationSans-Regular.ttf\n");
+    EXPECT_FALSE(fs::exists(hedef));
+    EXPECT_TRUE(acilan.empty());
+}
+
 }  // namespace
 }  // namespace rdtest
