@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "belge/belgeler.h"
 
+#include <cmath>
 #include <ctime>
 
 #include "belge/pdf.h"
@@ -41,7 +42,9 @@ std::vector<Sayfa> gecmis_sayfalari(const GecmisBelgesi& b, const YaziTipleri& y
 
     Tablo t;
     const double uyari_eni = 34, tarih_eni = 60, tip_eni = 82, islem_eni = 92;
-    const double aciklama_eni = A4_EN - 2 * KENAR - tarih_eni - tip_eni - islem_eni - 3 * uyari_eni;
+    // Whole points, so that the column lines fall alike on a page.
+    const double aciklama_eni =
+        std::floor(A4_EN - 2 * KENAR - tarih_eni - tip_eni - islem_eni - 3 * uyari_eni);
     t.sutunlar = {{std::string(store::BASLIK[k::TARIH]), tarih_eni, Hiza::sol},
                   {std::string(store::BASLIK[k::OLAY_TIPI]), tip_eni, Hiza::sol},
                   {"Açıklama/Detay", aciklama_eni, Hiza::sol},

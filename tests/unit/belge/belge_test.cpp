@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <regex>
 #include <thread>
@@ -247,7 +248,7 @@ struct Sutun {
 };
 Sutun aciklama_sutunu() {
     const double sol = KENAR + 60 + 82;
-    return {sol, A4_EN - KENAR - 92 - 3 * 34};
+    return {sol, sol + std::floor(A4_EN - 2 * KENAR - 60 - 82 - 92 - 3 * 34)};
 }
 
 TEST_F(Belge, LongAndMultiLineDescriptionsStayInsideTheirColumn) {
