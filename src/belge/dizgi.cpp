@@ -55,9 +55,7 @@ YaziTipleri::YaziTipleri(TtfYaziTipi govde, TtfYaziTipi kalin, std::optional<Ttf
 YaziTipleri YaziTipleri::yukle() {
     auto bul = [](std::string_view ad) {
         std::optional<std::filesystem::path> yol = yazi_tipi_yolu(ad);
-        if (!yol)
-            throw YaziTipiHatasi("Yazı tipi dosyası bulunamadı: " + std::string(ad) +
-                                 " (fonts-liberation2 paketi kurulu olmalı)");
+        if (!yol) throw YaziTipiHatasi("Yazı tipi dosyası bulunamadı: " + std::string(ad));
         return TtfYaziTipi(*yol);
     };
     std::optional<TtfYaziTipi> yedek;

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const YAZI_TIPI_TAVSIYESI =
-    "\n\nYazı tipi dosyaları eksik olabilir: fonts-liberation2 paketini kurun.";
+    "\n\nLütfen yöneticiden fonts-liberation2 paketini (yeniden) kurmasını isteyin.";
 
 tk::Obj pdf_turleri() {
     Tcl_Obj* cift[2] = {tk::obj("PDF Dosyaları"), tk::obj("*.pdf")};
