@@ -28,6 +28,7 @@
 #include "ui/forms/form.h"
 #include "ui/main/satir.h"
 #include "ui/reports/raporlar.h"
+#include "ui/reports/yazdirma.h"
 
 extern char** environ;
 
@@ -226,6 +227,7 @@ int main(int argc, char** argv) {
         // The forms' date starts on this day, so that the pictures do not
         // change with the day they are made on.
         program_.depo->bugun = [] { return std::string("17-03-2025"); };
+        reports::yazdirma_zamani = [] { return std::string("17-03-2025 10:30"); };
         Surucu s{*tcl, p, cikti, {}};
         try {
             tcl->call({"wm", "geometry", ".", "+0+0"});

@@ -33,6 +33,7 @@ const belge::YaziTipleri& programin_yazi_tipleri() {
 }  // namespace
 
 std::function<const belge::YaziTipleri&()> yazi_tipleri = programin_yazi_tipleri;
+std::function<std::string()> yazdirma_zamani = belge::yazdirma_zamani;
 
 void pdf_kaydet(ui::AnaPencere& p, const std::string& pencere, const std::string& ad,
                 const std::function<std::string(const belge::YaziTipleri&)>& yap) {
@@ -91,13 +92,13 @@ std::vector<store::Kayit> listedeki_sira(tk::Interp& tcl, const std::string& lis
 }
 
 void gecmisi_kaydet(ui::AnaPencere& p, const std::string& pencere, belge::GecmisBelgesi b) {
-    b.zaman = belge::yazdirma_zamani();
+    b.zaman = yazdirma_zamani();
     pdf_kaydet(p, pencere, belge::gecmis_dosya_adi(b.ogr_no, belge::gun_damgasi(p.depo.bugun())),
                [&](const belge::YaziTipleri& yt) { return belge::gecmis_pdf(b, yt); });
 }
 
 void ozeti_kaydet(ui::AnaPencere& p, const std::string& pencere, belge::OzetBelgesi b) {
-    b.zaman = belge::yazdirma_zamani();
+    b.zaman = yazdirma_zamani();
     pdf_kaydet(p, pencere, belge::ozet_dosya_adi(belge::gun_damgasi(p.depo.bugun())),
                [&](const belge::YaziTipleri& yt) { return belge::ozet_pdf(b, yt); });
 }

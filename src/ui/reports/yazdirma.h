@@ -22,6 +22,10 @@ inline constexpr std::string_view PDF_DUGMESI = "🖨 PDF Olarak Kaydet";
 // document; tests put one that fails in its place.
 extern std::function<const belge::YaziTipleri&()> yazi_tipleri;
 
+// The time of printing the footers show; tests and the guide's pictures
+// fix it.
+extern std::function<std::string()> yazdirma_zamani;
+
 void pdf_kaydet(ui::AnaPencere& p, const std::string& pencere, const std::string& ad,
                 const std::function<std::string(const belge::YaziTipleri&)>& yap);
 

@@ -40,9 +40,11 @@ class PdfTest : public ReportsTest {
   protected:
     void SetUp() override {
         belge::belge_acici = [this](const fs::path& p) { acilan.push_back(p); };
+        reports::yazdirma_zamani = [] { return std::string("21-12-2026 09:41"); };
     }
     void TearDown() override {
         belge::belge_acici = belge::xdg_open;
+        reports::yazdirma_zamani = belge::yazdirma_zamani;
         ReportsTest::TearDown();
     }
     void open_today(const std::vector<store::Kayit>& rows) {
@@ -121,6 +123,7 @@ TEST_F(PdfTest, HistorySavesItsRecordsInTheWindowsOrderAndOpensThem) {
                                      "Müdür Yardımcısı",
                                      "Tarih",
                                      "İmza",
+                                     "Yazdırılma: 21-12-2026 09:41",
                                      "Sayfa 1/1"}));
     EXPECT_EQ(m.find("Başka öğrenci"), std::string::npos);
     EXPECT_EQ(names_in(documents()), (std::vector<std::string>{"KUVRA Rudodedi", "gecmis.pdf"}));
