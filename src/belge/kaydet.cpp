@@ -57,38 +57,6 @@ void belgeyi_yaz(const fs::path& hedef, std::string_view bayt) {
     store::guvenli_yaz(hedef, bayt, store::Yazma::degistir);
 }
 
-std::string yazma_nedeni(int err) {
-    switch (err) {
-        case EACCES:
-        case EPERM:
-            return "Bu konuma yazma izniniz yok.";
-        case EROFS:
-            return "Disk salt okunur; bu konuma yazılamaz.";
-        case ENOSPC:
-        case EDQUOT:
-            return "Diskte yeterli boş yer yok.";
-        case ENOENT:
-        case ENOTDIR:
-            return "Seçilen klasör bulunamadı.";
-        case EISDIR:
-            return "Seçilen ad bir klasöre ait.";
-        case EINVAL:
-            return "Seçilen ad normal bir dosyaya ait değil.";
-        case ENAMETOOLONG:
-            return "Dosya adı çok uzun.";
-        case EIO:
-            return "Disk okunurken ya da yazılırken bir giriş/çıkış hatası oluştu.";
-        case EBUSY:
-        case ETXTBSY:
-            return "Dosya başka bir program tarafından kullanılıyor.";
-        case EMFILE:
-        case ENFILE:
-            return "Çok fazla dosya açık.";
-        default:
-            return "Dosya yazılamadı (sistem hata kodu " + std::to_string(err) + ").";
-    }
-}
-
 void xdg_open(const fs::path& dosya) {
     // A shell starts the viewer in the background and ends at once; it is
     // waited for here, so that neither lingers as a child of the program.

@@ -35,9 +35,6 @@ std::filesystem::path ev_klasoru();
 // either its old content or the whole document. Throws store::DosyaHatasi.
 void belgeyi_yaz(const std::filesystem::path& hedef, std::string_view bayt);
 
-// The reason of a failed write in Turkish, for errno err.
-std::string yazma_nedeni(int err);
-
 // Opens a saved document in the desktop's viewer without waiting for it.
 // The default runs xdg-open detached from the program; where there is none,
 // nothing happens. Tests put their own in its place.

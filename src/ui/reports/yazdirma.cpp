@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/reports/yazdirma.h"
 
+#include <cerrno>
 #include <map>
 #include <optional>
 
@@ -60,10 +61,14 @@ void pdf_kaydet(ui::AnaPencere& p, const std::string& pencere, const std::string
     try {
         belge::belgeyi_yaz(secilen, bayt);
     } catch (const store::DosyaHatasi& e) {
-        p.tcl.message_box("error", "Yazma Hatası",
-                          "PDF dosyası kaydedilemedi:\n" + secilen + "\n\n" +
-                              belge::yazma_nedeni(e.hata_kodu) +
-                              "\nLütfen başka bir klasör ya da dosya adı seçip yeniden deneyin.");
+        // The reason alone where the error code says it; else the whole text.
+        const std::string neden = e.hata_kodu != 0 && e.hata_kodu != EINVAL
+                                      ? store::hata_nedeni(e.hata_kodu)
+                                      : std::string(e.what());
+        p.tcl.message_box(
+            "error", "Yazma Hatası",
+            "PDF dosyası kaydedilemedi:\n" + store::kutu_yolu(secilen) + "\n(" + neden +
+                ")\n\nLütfen başka bir klasör ya da dosya adı seçip yeniden deneyin.");
         store::hata_logla(belge::PDF_YAZMA_ETIKETI, e.what());
         return;
     }

@@ -192,8 +192,9 @@ TEST_F(PdfTest, AFailedWriteShowsItsBoxLogsOneLineAndLeavesTheOldFile) {
         fs::path yol;
         std::string neden;
     };
-    const std::vector<Durum> durumlar{{hedef, "Bu konuma yazma izniniz yok."},
-                                      {klasor / "yok" / "b.pdf", "Seçilen klasör bulunamadı."}};
+    const std::vector<Durum> durumlar{
+        {hedef, "(Yazma izni yok)"},
+        {klasor / "yok" / "b.pdf", "(Böyle bir dosya ya da klasör yok)"}};
     std::size_t satir = 0;
     for (const Durum& d : durumlar) {
         boxes.shown.clear();
@@ -203,7 +204,7 @@ TEST_F(PdfTest, AFailedWriteShowsItsBoxLogsOneLineAndLeavesTheOldFile) {
         const Kutu& k = boxes.shown[0];
         EXPECT_EQ(k.icon, "error");
         EXPECT_EQ(k.title, "Yazma Hatası");
-        EXPECT_NE(k.message.find(d.yol.string()), std::string::npos) << k.message;
+        EXPECT_NE(k.message.find(store::kutu_yolu(d.yol)), std::string::npos) << k.message;
         EXPECT_NE(k.message.find(d.neden), std::string::npos) << k.message;
         // One line, written once the box is closed.
         const std::string log = log_now();

@@ -362,7 +362,7 @@ TEST_F(Belge, TheDocumentsFolderIsTheDataFoldersParent) {
     EXPECT_EQ(belgeler_klasoru(ev / ".local/share/rudodedi", ev), ev);
 }
 
-TEST_F(Belge, AFailedWriteLeavesWhatWasThereAndSaysWhyInTurkish) {
+TEST_F(Belge, AFailedWriteLeavesWhatWasThere) {
     const std::string bayt = gecmis_pdf(gecmis(kayitlar(3)), yt());
     // A file that may not be written keeps its content.
     fs::path salt = yaz("eski", "salt.pdf");
@@ -372,7 +372,7 @@ TEST_F(Belge, AFailedWriteLeavesWhatWasThereAndSaysWhyInTurkish) {
         ADD_FAILURE() << "written";
     } catch (const store::DosyaHatasi& e) {
         EXPECT_EQ(e.hata_kodu, EACCES);
-        EXPECT_EQ(yazma_nedeni(e.hata_kodu), "Bu konuma yazma izniniz yok.");
+        EXPECT_EQ(std::string(e.what()), store::sistem_mesaji(EACCES, salt));
     }
     EXPECT_EQ(rdtest::read_file(salt), "eski");
     // A folder that is not there.
@@ -380,7 +380,7 @@ TEST_F(Belge, AFailedWriteLeavesWhatWasThereAndSaysWhyInTurkish) {
         belgeyi_yaz(dir.path() / "yok" / "b.pdf", bayt);
         ADD_FAILURE() << "written";
     } catch (const store::DosyaHatasi& e) {
-        EXPECT_EQ(yazma_nedeni(e.hata_kodu), "Seçilen klasör bulunamadı.");
+        EXPECT_EQ(e.hata_kodu, ENOENT);
     }
     EXPECT_EQ(rdtest::names_in(dir.path()), (std::vector<std::string>{"salt.pdf"}));
 
