@@ -3,6 +3,7 @@
 // the document written and read back, the viewer, and a write that fails.
 #include <sys/stat.h>
 
+#include <limits>
 #include <map>
 
 #include "belge/kaydet.h"
@@ -239,6 +240,60 @@ TEST_F(PdfTest, ADocumentWithoutItsFontsShowsWhyAndWritesNothing) {
                              " Yazı tipi dosyası bulunamadı: LiberationSans-Regular.ttf\n");
     EXPECT_FALSE(fs::exists(hedef));
     EXPECT_TRUE(acilan.empty());
+}
+
+// Each Tcl call of the save made to fail in turn: the failure is told, and
+// the path holds either nothing or the whole document, never a part of it.
+TEST_F(PdfTest, EachFailingCallLeavesNothingOrTheWholeDocument) {
+    std::vector<std::string> failures;
+    tcl().on_failure([&](std::string_view m) { failures.emplace_back(m); });
+    open_today(KAYITLAR);
+    const std::string top = history_of(0);
+    const fs::path klasor = dir.path() / "cikti";
+    fs::create_directory(klasor);
+    const fs::path hedef = klasor / "gecmis.pdf";
+    dialog.cevap = hedef.string();
+    // The button pressed as a user does, outside the count.
+    auto bas = [&] {
+        Tcl_Obj* objv[] = {tk::obj(top + ".pdf"), tk::obj("invoke")};
+        for (Tcl_Obj* o : objv) Tcl_IncrRefCount(o);
+        Tcl_EvalObjv(tcl().raw(), 2, objv, TCL_EVAL_GLOBAL);
+        for (Tcl_Obj* o : objv) Tcl_DecrRefCount(o);
+    };
+
+    tcl().fail_call(std::numeric_limits<std::uint64_t>::max());
+    bas();
+    const std::uint64_t calls = tcl().calls_counted();
+    tcl().fail_call(0);
+    ASSERT_TRUE(failures.empty()) << failures.front();
+    EXPECT_GE(calls, 5u);  // the dialog, the list's rows, each row's values
+    const std::string whole = read_file(hedef);
+    fs::remove(hedef);
+    acilan.clear();
+
+    for (std::uint64_t k = 1; k <= calls + 1; ++k) {
+        SCOPED_TRACE("call " + std::to_string(k) + " of " + std::to_string(calls));
+        tcl().fail_call(k);
+        bas();
+        const bool failed = tcl().call_failed();
+        tcl().fail_call(0);
+        EXPECT_EQ(failed, k <= calls);
+        if (failed) {
+            EXPECT_FALSE(failures.empty()) << "a failure nobody was told of";
+        }
+        const std::vector<std::string> names = names_in(klasor);
+        if (names.empty()) {
+            EXPECT_TRUE(acilan.empty());
+        } else {
+            EXPECT_EQ(names, (std::vector<std::string>{"gecmis.pdf"}));
+            EXPECT_EQ(read_file(hedef), whole);
+            EXPECT_EQ(acilan, (std::vector<fs::path>{hedef}));
+            fs::remove(hedef);
+        }
+        failures.clear();
+        acilan.clear();
+    }
+    tcl().on_failure({});
 }
 
 }  // namespace
