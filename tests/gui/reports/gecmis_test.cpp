@@ -83,7 +83,7 @@ TEST_F(HistoryReads, ColumnsScrollbarCountAndDateOrder) {
     open_history_of(rows, 1);
     EXPECT_EQ(call({top + ".sayi", "cget", "-text"}), "30 kayıt");
     EXPECT_EQ(list({"pack", "slaves", top}),
-              (Strings{top + ".baslik", top + ".sayi", top + ".kaydirma", tree2}));
+              (Strings{top + ".baslik", top + ".sayi", top + ".pdf", top + ".kaydirma", tree2}));
 
     // Oldest first by the calendar; unreadable dates last, in file order.
     Strings want;
