@@ -26,6 +26,7 @@
 #include "denetim/surucu.h"
 #include "io/okuyucu_modulu.h"
 #include "ui/forms/form.h"
+#include "ui/io/eslestirme.h"
 #include "ui/main/satir.h"
 #include "ui/reports/raporlar.h"
 #include "ui/reports/yazdirma.h"
@@ -125,6 +126,10 @@ struct Surucu {
     void yaz(const std::string& entry, const std::string& metin) {
         tcl.call({entry, "delete", 0, "end"});
         tcl.call({entry, "insert", 0, metin});
+        // A key event goes to the window with the keyboard, wherever it is
+        // generated.
+        tcl.call({"focus", "-force", entry});
+        tcl.call({"update"});
         tcl.call({"event", "generate", entry, "<KeyRelease>", "-keysym", "e"});
     }
     void sec_kutu(const std::string& kutu, const std::string& metin) {
@@ -152,6 +157,21 @@ struct Surucu {
             if (sonra) sonra();
         });
         tcl.call({"after", 400, komut});
+    }
+
+    // A modal window that waits for its own answer: photographed from the
+    // event loop it runs, then `sonra` answers it.
+    void pencereyi_yakala(const std::string& w, const std::string& ad,
+                          std::function<void()> sonra) {
+        std::string komut = tcl.command([this, w, ad, sonra](const tk::Args&) {
+            if (tcl.call({"winfo", "exists", w}) != "1") {
+                std::fprintf(stderr, "ekran görüntüleri: %s penceresi açılmadı\n", w.c_str());
+                return;
+            }
+            yakala(w, ad);
+            sonra();
+        });
+        tcl.call({"after", 600, komut});
     }
 };
 
@@ -325,7 +345,8 @@ int main(int argc, char** argv) {
             s.kutuyu_yakala("silme-onayi", "Silme Onayı", "no");
             tcl->call({".butonlar.sil", "invoke"});
 
-            // An import whose table lacks columns: the notice, then the summary.
+            // An import whose table lacks columns: the matching window, then
+            // the summary.
             const fs::path tablo = tmp / "liste.csv";
             std::ofstream(tablo, std::ios::binary) << "Öğrenci No,Ad,Soyad,TARİH,Olay Tipi\r\n"
                                                       "2101,Deniz,ARSLAN,12.03.2025,GEÇ GELME\r\n"
@@ -333,8 +354,9 @@ int main(int argc, char** argv) {
                                                       ",,,,\r\n";
             surucu::DosyaSecimi secim(*tcl);
             secim.yanitlar.push_back(tablo.string());
-            s.kutuyu_yakala("eksik-kolonlar", "Eksik Kolonlar Eklendi", "ok", [&s] {
+            s.pencereyi_yakala(aktarim::ESLESTIRME_PENCERESI, "kolon-eslestirme", [&s, &tcl] {
                 s.kutuyu_yakala("ice-aktarma-ozeti", "İçe Aktarma Tamamlandı", "ok");
+                tcl->call({aktarim::eslestirme_yol::AKTAR, "invoke"});
             });
             tcl->call({".filtre.ice", "invoke"});
         } catch (const std::exception& e) {
@@ -347,7 +369,7 @@ int main(int argc, char** argv) {
             "tarih-filtre.png",        "olay-ozeti.png",          "pdf-olay-ozeti.png",
             "grafik-olay-tipi.png",    "grafik-uyari-sayisi.png", "ogrenci-gecmisi.png",
             "pdf-ogrenci-gecmisi.png", "baglam-menusu.png",       "silme-onayi.png",
-            "eksik-kolonlar.png",      "ice-aktarma-ozeti.png"};
+            "kolon-eslestirme.png",    "ice-aktarma-ozeti.png"};
         if (sonuc == 0 && s.yapilan != beklenen) {
             std::fprintf(stderr, "ekran görüntüleri: %zu görüntü, %zu bekleniyordu\n",
                          s.yapilan.size(), beklenen.size());
