@@ -11,21 +11,23 @@ if(NOT SRC)
   message(FATAL_ERROR "usage: cmake -DSRC=<folder> -P check_layers.cmake")
 endif()
 
-set(allowed_text "")
-set(allowed_tk "")
-set(allowed_store text)
-set(allowed_io store text)
+# The system's calls: at the bottom, open to every layer above it.
+set(allowed_platform "")
+set(allowed_text platform)
+set(allowed_tk platform)
+set(allowed_store text platform)
+set(allowed_io store text platform)
 # The printed documents: no window, only the records and their texts.
-set(allowed_belge store text)
+set(allowed_belge store text platform)
 # The spreadsheet readers are a module of their own: the import's cell types only.
-set(allowed_io/okuyucu io)
-set(allowed_ui/main store tk text)
-set(allowed_ui/forms ui/filter ui/main store tk text)
-set(allowed_ui/filter ui/main store tk text)
-set(allowed_ui/reports ui/main belge store tk text)
-set(allowed_ui/io ui/main io store tk text)
-set(allowed_app ui/io ui/reports ui/filter ui/forms ui/main io belge store tk text)
-set(layers text tk store belge io io/okuyucu ui/main ui/forms ui/filter ui/reports ui/io app)
+set(allowed_io/okuyucu io platform)
+set(allowed_ui/main store tk text platform)
+set(allowed_ui/forms ui/filter ui/main store tk text platform)
+set(allowed_ui/filter ui/main store tk text platform)
+set(allowed_ui/reports ui/main belge store tk text platform)
+set(allowed_ui/io ui/main io store tk text platform)
+set(allowed_app ui/io ui/reports ui/filter ui/forms ui/main io belge store tk text platform)
+set(layers platform text tk store belge io io/okuyucu ui/main ui/forms ui/filter ui/reports ui/io app)
 
 # The layer of a path below src/ ("ui/forms/form.h" -> ui/forms): the
 # longest layer that is a prefix of its folder.

@@ -1,19 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/depo.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/random.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <uuid/uuid.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <utility>
 
+#include "platform/dosya.h"
 #include "store/dosya.h"
 #include "text/text.h"
 
@@ -29,8 +28,8 @@ constexpr std::string_view EKLEME_ETIKETI = "[KAYIT EKLEME HATASI]";
 
 // Is anything (a file, a folder, even a dangling name) at the path?
 bool something_at(const fs::path& p) {
-    struct stat st {};
-    return ::stat(p.c_str(), &st) == 0;
+    platform::Durum st;
+    return !platform::durum(p, st);
 }
 
 }  // namespace
@@ -48,7 +47,7 @@ std::string cannot_hold(const fs::path& dir) {
         st = fs::status(dir, ec);
     }
     if (!fs::is_directory(st)) return "bu adda bir dosya var, klasör değil";
-    if (::access(dir.c_str(), W_OK | X_OK) != 0) return hata_nedeni(errno);
+    if (auto h = platform::klasore_yazilabilir(dir)) return hata_nedeni(h->kod);
     return "";
 }
 
@@ -160,32 +159,32 @@ std::vector<Kayit> tablo_programindan_kayitlar(std::string_view icerik, const Ta
 
 std::string yeni_uuid() {
     // The system's random source is read a block at a time: an import makes
-    // one identifier per row. A forked child draws a block of its own.
+    // one identifier per row, on its worker, while the window's thread may
+    // make one too. A forked child draws a block of its own.
+    static std::mutex m;
     static struct {
         unsigned char bayt[16 * 256];
         std::size_t kalan = 0;
-        pid_t pid = 0;
+        std::uint64_t surec = 0;
     } havuz;
-    if (havuz.kalan == 0 || havuz.pid != ::getpid()) {
-        std::size_t n = 0;
-        while (n < sizeof havuz.bayt) {
-            ssize_t r = ::getrandom(havuz.bayt + n, sizeof havuz.bayt - n, 0);
-            if (r < 0 && errno == EINTR) continue;
-            if (r < 0) {
+    unsigned char u[16];
+    {
+        std::lock_guard kilit(m);
+        if (havuz.kalan == 0 || havuz.surec != platform::surec()) {
+            if (!platform::rastgele(havuz.bayt, sizeof havuz.bayt)) {
                 havuz.kalan = 0;
-                uuid_t u;
-                uuid_generate_random(u);
+                uuid_t g;
+                uuid_generate_random(g);
                 char buf[37];
-                uuid_unparse_lower(u, buf);
+                uuid_unparse_lower(g, buf);
                 return buf;
             }
-            n += static_cast<std::size_t>(r);
+            havuz.kalan = sizeof havuz.bayt;
+            havuz.surec = platform::surec();
         }
-        havuz.kalan = sizeof havuz.bayt;
-        havuz.pid = ::getpid();
+        std::memcpy(u, havuz.bayt + (sizeof havuz.bayt - havuz.kalan), sizeof u);
+        havuz.kalan -= 16;
     }
-    unsigned char* u = havuz.bayt + (sizeof havuz.bayt - havuz.kalan);
-    havuz.kalan -= 16;
     u[6] = static_cast<unsigned char>((u[6] & 0x0F) | 0x40);  // version 4
     u[8] = static_cast<unsigned char>((u[8] & 0x3F) | 0x80);  // RFC 4122 variant
     static constexpr char hex[] = "0123456789abcdef";
@@ -202,20 +201,20 @@ std::string yeni_uuid() {
 void hata_logla(std::string_view etiket, std::string_view e) {
     std::string line = std::string(etiket) + ' ' + std::string(e) + '\n';
     // Only ever added to, and never through a link planted at its name.
-    int fd = ::open(std::string(LOG_ISMI).c_str(),
-                    O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK,
-                    0666);
-    if (fd < 0) throw LogHatasi(sistem_mesaji(errno, fs::absolute(fs::path(LOG_ISMI))));
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw LogHatasi(normal_degil_mesaji(fs::absolute(fs::path(LOG_ISMI)), st.st_mode));
-    }
-    ssize_t w = ::write(fd, line.data(), line.size());
-    int err = errno;
-    ::close(fd);
-    if (w != static_cast<ssize_t>(line.size()))
-        throw LogHatasi(sistem_mesaji(w < 0 ? err : EIO, fs::absolute(fs::path(LOG_ISMI))));
+    const fs::path yol(LOG_ISMI);
+    platform::Dosya fd;
+    platform::Acma a;
+    a.okuma = false;
+    a.yazma = a.olustur = a.sona_ekle = a.baglanti_izlenmez = true;
+    if (auto h = platform::ac(yol, a, fd))
+        throw LogHatasi(sistem_mesaji(h->kod, fs::absolute(yol)));
+    platform::Durum st;
+    if (auto h = platform::durum(fd, st)) throw LogHatasi(sistem_mesaji(h->kod, fs::absolute(yol)));
+    if (st.tur != platform::DosyaTuru::normal)
+        throw LogHatasi(normal_degil_mesaji(fs::absolute(yol), st.tur));
+    if (auto h = platform::yaz(fd, line.data(), line.size()))
+        throw LogHatasi(sistem_mesaji(h->kod, fs::absolute(yol)));
+    (void)platform::kapat(fd);
 }
 
 namespace {
@@ -226,10 +225,8 @@ namespace {
 constexpr std::size_t BELLEK_BAYT_BASINA = 12;
 
 std::size_t register_limit() {
-    long pages = ::sysconf(_SC_PHYS_PAGES), page = ::sysconf(_SC_PAGESIZE);
-    std::size_t fiziksel = pages > 0 && page > 0
-                               ? static_cast<std::size_t>(pages) * static_cast<std::size_t>(page)
-                               : std::size_t(1) << 32;
+    const std::uint64_t bellek = platform::fiziksel_bellek();
+    std::size_t fiziksel = bellek > 0 ? static_cast<std::size_t>(bellek) : std::size_t(1) << 32;
     // The parse keeps offsets in 32 bits: under 2 GB in any case.
     return std::min<std::size_t>(fiziksel / BELLEK_BAYT_BASINA, (std::size_t(1) << 31) - 1);
 }
@@ -241,7 +238,7 @@ Depo::Depo(fs::path kullanici_belge, Kutular& kutular)
       DOSYA_ADI(KULLANICI_BELGE / DOSYA_ISMI),
       yedek(DOSYA_ADI, KULLANICI_BELGE / YEDEK_KLASORU),
       okuma_siniri(register_limit()),
-      yazilabilir([](const fs::path& p) { return ::access(p.c_str(), W_OK | X_OK) == 0; }),
+      yazilabilir([](const fs::path& p) { return !platform::klasore_yazilabilir(p); }),
       kutular_(kutular),
       pencere_ipligi_(std::this_thread::get_id()) {}
 
@@ -252,8 +249,8 @@ void Depo::bildir(std::string_view baslik, std::string_view giris, std::string_v
 }
 
 std::optional<DosyaDurumu> Depo::sakin_durum() {
-    struct stat st {};
-    if (::stat(DOSYA_ADI.c_str(), &st) != 0) return std::nullopt;
+    platform::Durum st;
+    if (platform::durum(DOSYA_ADI, st)) return std::nullopt;
     DosyaDurumu d;
     kararli_ayni_mi(DOSYA_ADI, {}, Kararlilik{kararlilik.sessiz_ms, kararlilik.bekleme_ms},
                     son_yazilan_, d);
@@ -262,6 +259,7 @@ std::optional<DosyaDurumu> Depo::sakin_durum() {
 
 void Depo::kaydi_yaz(std::string_view icerik, Yazma kip, Degisiklik d,
                      const std::optional<DosyaDurumu>& beklenen) {
+    std::string diske_ulasmadi;
     try {
         guvenli_yaz(DOSYA_ADI, icerik, kip, std::nullopt, [&](const fs::path& eski) {
             // The last look, before the backup's link changes the file's status.
@@ -270,6 +268,8 @@ void Depo::kaydi_yaz(std::string_view icerik, Yazma kip, Degisiklik d,
                     "Dosya başka bir program tarafından yazılıyor: '" + eski.string() + "'", EBUSY);
             yedek.degistirmeden_once(eski, d);
         });
+    } catch (const KaliciOlmayabilirHatasi& e) {
+        diske_ulasmadi = e.what();  // the new register is in place
     } catch (...) {
         yedek.yazilamadi();
         throw;
@@ -277,12 +277,26 @@ void Depo::kaydi_yaz(std::string_view icerik, Yazma kip, Degisiklik d,
     son_yazilan_ = dosya_durumu(DOSYA_ADI);
     yedek.yazildi();
     if (std::string e = yedek.uyari_al(); !e.empty()) yedek_uyarisi_ = e;
+    if (!diske_ulasmadi.empty()) {
+        diske_uyarisi_ = diske_ulasmadi;
+        hata_logla(YAZMA_ETIKETI,
+                   "kayıt dosyası yazıldı, ama diske ulaşmamış olabilir: " + diske_ulasmadi);
+    }
     yedek_uyarisini_goster();
 }
 
 void Depo::yedek_uyarisini_goster() {
     // A write on another thread leaves it to the window's next one.
-    if (yedek_uyarisi_.empty() || std::this_thread::get_id() != pencere_ipligi_) return;
+    if (std::this_thread::get_id() != pencere_ipligi_) return;
+    if (!diske_uyarisi_.empty()) {
+        const std::string e = std::exchange(diske_uyarisi_, {});
+        kutular_.uyari("Diske Yazılamamış Olabilir",
+                       "Değişiklik kaydedildi, ama diske ulaştığı doğrulanamadı: " + e +
+                           "\n\nBilgisayar şimdi kapanır ya da elektrik kesilirse son "
+                           "değişiklik kaybolabilir. Lütfen diskin sağlam olduğundan ve "
+                           "diskte yer olduğundan emin olun.");
+    }
+    if (yedek_uyarisi_.empty()) return;
     const std::string e = std::exchange(yedek_uyarisi_, {});
     kutular_.uyari("Yedek Alınamadı",
                    "Yedek alınamadı: " + e +
@@ -315,42 +329,44 @@ void Depo::degisiyor(std::string_view etiket) {
                    DOSYA_ADI.string() + "'");
 }
 
-Depo::~Depo() {
-    if (kilit_fd_ >= 0) ::close(kilit_fd_);
-}
+Depo::~Depo() = default;
 
 namespace {
 
 // Opens the lock file, never through a link at its name; a new one may be
-// locked by every user who may read it. -1 with err set when it cannot.
-int open_lock(const fs::path& p, int& err) {
-    constexpr int FLAGS = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
-    int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_EXCL | FLAGS, 0644);
-    if (fd >= 0) {
-        ::fchmod(fd, 0644);  // whatever the umask
-    } else if (errno == EEXIST) {
-        fd = ::open(p.c_str(), O_RDWR | FLAGS);
+// locked by every user who may read it. err set when it cannot.
+platform::Dosya open_lock(const fs::path& p, int& err) {
+    platform::Dosya fd;
+    platform::Acma a;
+    a.yazma = a.olustur = a.yalniz_yeni = a.baglanti_izlenmez = true;
+    a.izinler = 0644;
+    platform::Sonuc h = platform::ac(p, a, fd);
+    if (!h) {
+        (void)platform::izinleri_ver(fd, 0644);  // whatever the umask
+    } else if (h->tur == platform::Tur::var) {
+        a.olustur = a.yalniz_yeni = false;
+        h = platform::ac(p, a, fd);
         // A lock file of another user may still be locked through a read-only open.
-        if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(p.c_str(), O_RDONLY | FLAGS);
+        if (h && (h->kod == EACCES || h->kod == EROFS)) {
+            a.yazma = false;
+            h = platform::ac(p, a, fd);
+        }
     }
-    if (fd < 0) {
-        err = errno;
-        return -1;
+    if (h) {
+        err = h->kod;
+        return {};
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        ::close(fd);
-        return -1;
+    platform::Durum st;
+    if (platform::durum(fd, st) || st.tur != platform::DosyaTuru::normal) {
+        err = st.tur == platform::DosyaTuru::klasor ? EISDIR : EINVAL;
+        return {};
     }
     return fd;
 }
 
-int try_lock(int fd) {
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EINTR) return errno;
-    }
-    return 0;
+int try_lock(platform::Dosya& fd) {
+    platform::Sonuc h = platform::kilitle(fd);
+    return h ? h->kod : 0;
 }
 
 }  // namespace
@@ -383,9 +399,8 @@ std::string folder_block(const fs::path& klasor, const std::string& neden) {
 
 std::string lock_fault(const fs::path& kilit, int err) {
     std::string neden = hata_nedeni(err);
-    struct stat st {};
-    if (::lstat(kilit.c_str(), &st) == 0 && st.st_uid != ::geteuid() &&
-        (err == EACCES || err == EPERM))
+    platform::Durum st;
+    if (!platform::durum(kilit, st, false) && st.baskasinin && (err == EACCES || err == EPERM))
         neden += "; dosya başka bir kullanıcıya ait";
     return "Kayıt dosyasının kilit dosyası açılamıyor:\n" + kutu_yolu(kilit) + "\n(" + neden +
            ")\n\nProgram, aynı kayıt dosyası iki pencerede birden değiştirilmesin diye bu "
@@ -398,15 +413,15 @@ std::string lock_fault(const fs::path& kilit, int err) {
 
 Depo::KilitDurumu Depo::calisma_kilidini_al() {
     if (kilit_derinligi_ > 0) {
-        if (kilit_fd_ < 0) return KilitDurumu::alinamadi;
+        if (!kilit_.acik()) return KilitDurumu::alinamadi;
         ++kilit_derinligi_;  // kept from now on
         return KilitDurumu::alindi;
     }
     const fs::path kilit = kilit_adi();
     const fs::path klasor = kilit.parent_path();
     int err = 0;
-    int fd = open_lock(kilit, err);
-    if (fd < 0) {
+    platform::Dosya fd = open_lock(kilit, err);
+    if (!fd.acik()) {
         if (std::string neden = folder_fault(klasor, err, yazilabilir); !neden.empty()) {
             yazma_engeli_ = folder_block(klasor, neden);
             return KilitDurumu::salt_okunur;
@@ -416,12 +431,11 @@ Depo::KilitDurumu Depo::calisma_kilidini_al() {
     }
     err = try_lock(fd);
     if (err != 0) {
-        ::close(fd);
         if (err == EWOULDBLOCK) return KilitDurumu::baskasinda;
         kilit_hatasi_ = lock_fault(kilit, err);
         return KilitDurumu::alinamadi;
     }
-    kilit_fd_ = fd;
+    kilit_ = std::move(fd);
     kilit_derinligi_ = 1;  // released only with the Depo
     if (!yazilabilir(klasor)) {
         yazma_engeli_ = folder_block(klasor, hata_nedeni(EACCES));
@@ -436,19 +450,18 @@ Depo::Kilit Depo::kilitle(int bekleme_ms) {
     if (kilit_derinligi_ == 0) {
         const fs::path kilit = kilit_adi();
         int err = 0;
-        int fd = open_lock(kilit, err);
+        platform::Dosya fd = open_lock(kilit, err);
         // Where the folder can hold no lock file, nothing can be written in
         // it either: the operation then fails on the register with its own
         // message. Anything else at the lock's name stops the operation.
-        if (fd < 0 && folder_fault(kilit.parent_path(), err, yazilabilir).empty())
+        if (!fd.acik() && folder_fault(kilit.parent_path(), err, yazilabilir).empty())
             throw DosyaHatasi(lock_fault(kilit, err), err);
-        for (int waited = 0; fd >= 0; waited += 20) {
+        for (int waited = 0; fd.acik(); waited += 20) {
             err = try_lock(fd);
             if (err != EWOULDBLOCK || waited >= bekleme_ms) break;
-            ::usleep(20 * 1000);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        if (fd >= 0 && err != 0) {
-            ::close(fd);
+        if (fd.acik() && err != 0) {
             if (err == EWOULDBLOCK)
                 throw DosyaHatasi(
                     "Kayıt dosyası başka bir program tarafından kullanılıyor "
@@ -457,17 +470,15 @@ Depo::Kilit Depo::kilitle(int bekleme_ms) {
                     err);
             throw DosyaHatasi(lock_fault(kilit, err), err);
         }
-        kilit_fd_ = fd;
+        kilit_ = std::move(fd);
     }
     ++kilit_derinligi_;
     return Kilit(*this);
 }
 
 void Depo::kilidi_birak() {
-    if (--kilit_derinligi_ == 0 && kilit_fd_ >= 0) {
-        ::close(kilit_fd_);  // closing the only descriptor drops the lock
-        kilit_fd_ = -1;
-    }
+    // Closing the only handle drops the lock.
+    if (--kilit_derinligi_ == 0) kilit_ = platform::Dosya();
 }
 
 void Depo::dosyayi_olustur() {
@@ -496,16 +507,13 @@ Okuma Depo::verileri_oku() {
 }
 
 std::optional<DosyaImzasi> dosya_imzasi(const fs::path& yol) {
-    struct stat st {};
-    if (::stat(yol.c_str(), &st) != 0) return std::nullopt;
-    auto ns = [](const timespec& t) { return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; };
-    DosyaImzasi i{st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
+    platform::Durum st;
+    if (platform::durum(yol, st)) return std::nullopt;
+    DosyaImzasi i{st.aygit, st.inode, st.boyut, st.degisme_ns, st.durum_ns};
     // The file system stamps times from a coarse clock: a file changed in
     // the last moments could change again and keep its times. A second's
     // margin also covers a file server's clock a little off ours.
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    if (std::max(i.degisme_ns, i.durum_ns) > ns(now) - 1000000000) return std::nullopt;
+    if (std::max(i.degisme_ns, i.durum_ns) > platform::simdi_ns() - 1000000000) return std::nullopt;
     return i;
 }
 
@@ -560,8 +568,8 @@ Depo::TabloOkuma Depo::verileri_oku_degistiyse(TabloOkuma& onceki, bool imza_yet
                                                const std::function<void()>& hata_oncesi) {
     yedek_uyarisini_goster();
     TabloOkuma t;
-    struct stat st {};
-    if (::stat(DOSYA_ADI.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return t;
+    platform::Durum st;
+    if (auto h = platform::durum(DOSYA_ADI, st); h && h->tur == platform::Tur::yok) return t;
     try {
         // Taken before the read: a change during the read gives the next
         // look another signature.
@@ -657,8 +665,8 @@ bool Depo::yarim_dosyayi_sor(const CsvTablo& tablo, const DosyaDurumu& durum) {
             degisiyor(OKUMA_ETIKETI);
             return false;
         }
-        struct stat st {};
-        unsigned izinler = ::stat(DOSYA_ADI.c_str(), &st) == 0 ? st.st_mode & 07777 : 0600;
+        platform::Durum st;
+        unsigned izinler = !platform::durum(DOSYA_ADI, st) ? st.izinler : 0600;
         std::error_code ec;
         fs::path gercek = fs::weakly_canonical(DOSYA_ADI, ec);
         if (ec) gercek = DOSYA_ADI;
@@ -679,8 +687,8 @@ bool Depo::yarim_dosyayi_sor(const CsvTablo& tablo, const DosyaDurumu& durum) {
 
 std::optional<Depo::YazmaOkumasi> Depo::yazmak_icin_oku(std::string_view etiket, bool sessiz) {
     for (int tur = 0; tur < 3; ++tur) {
-        struct stat st {};
-        if (::stat(DOSYA_ADI.c_str(), &st) != 0 && errno == ENOENT) return YazmaOkumasi{};
+        platform::Durum st;
+        if (auto h = platform::durum(DOSYA_ADI, st); h && h->kod == ENOENT) return YazmaOkumasi{};
         try {
             DosyaDurumu durum;
             std::string icerik =
@@ -729,8 +737,8 @@ bool Depo::tablo_programindan_donustur(const std::string& icerik, const TabloBic
     DosyaDurumu durum;
     if (!kararli_ayni_mi(DOSYA_ADI, icerik, kararlilik, son_yazilan_, durum))
         throw CsvHatasi("kayıt dosyası dönüştürülürken başka bir program tarafından değiştirildi");
-    struct stat st {};
-    unsigned izinler = ::stat(DOSYA_ADI.c_str(), &st) == 0 ? st.st_mode & 07777 : 0600;
+    platform::Durum st;
+    unsigned izinler = !platform::durum(DOSYA_ADI, st) ? st.izinler : 0600;
     const fs::path yedek = KULLANICI_BELGE / (std::string(DOSYA_ISMI) + ".yedek-" + damga_simdi());
     try {
         // Never over an earlier copy.
@@ -949,17 +957,17 @@ void Depo::yarim_kalanlari_temizle() {
     // Parted from its backups, a register with a second name has a hard link
     // elsewhere: another window could open it there, past this lock, and the
     // first save would split the two. So nothing is written to it.
-    struct stat st {};
-    if (yazma_engeli_.empty() && ::stat(DOSYA_ADI.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-        st.st_nlink > 1) {
+    platform::Durum st;
+    if (yazma_engeli_.empty() && !platform::durum(DOSYA_ADI, st) &&
+        st.tur == platform::DosyaTuru::normal && st.ad_sayisi > 1) {
         yazma_engeli_ =
             "Kayıt dosyasının başka bir yerde ikinci bir adı var (sabit bağlantı, " +
-            std::to_string(st.st_nlink) + " ad):\n" + kutu_yolu(DOSYA_ADI) +
+            std::to_string(st.ad_sayisi) + " ad):\n" + kutu_yolu(DOSYA_ADI) +
             "\n\nBöyle bir dosya iki pencerede birden açılabilir ve ilk kayıt onu ikiye ayırır; "
             "bu yüzden değişiklikler kaydedilmez. Lütfen öbür adı silin (başka bir klasörden "
             "ulaşmak için sembolik bağlantı kullanın), sonra programı yeniden başlatın.";
         kutular_.uyari("Kayıt Dosyası Bağlantısı", yazma_engeli_);
-        hata_logla(YAZMA_ETIKETI, "kayıt dosyasının " + std::to_string(st.st_nlink) +
+        hata_logla(YAZMA_ETIKETI, "kayıt dosyasının " + std::to_string(st.ad_sayisi) +
                                       " adı var (sabit bağlantı), değişiklikler engellendi: '" +
                                       DOSYA_ADI.string() + "'");
     }
@@ -1006,10 +1014,10 @@ std::size_t Depo::yedek_klasordeki_kayitlari_oner(const fs::path& yedek_klasor) 
         yazma_hatasi(e.what());
         return 0;
     }
-    if (::rename(diger.c_str(), (yedek_klasor / yeni_ad).c_str()) != 0)
+    if (auto h = platform::ad_degistir(diger, yedek_klasor / yeni_ad))
         bildir("Yazma Hatası",
                "Kayıtlar eklendi, ama yedek klasördeki dosyanın adı değiştirilemedi: ",
-               sistem_mesaji(errno, diger),
+               sistem_mesaji(h->kod, diger),
                "\n\nProgram bir sonraki açılışta aynı kayıtları yeniden önerir; o zaman "
                "\"Hayır\" deyin ve bu dosyayı kendiniz taşıyın.",
                YAZMA_ETIKETI);

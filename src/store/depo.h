@@ -294,7 +294,9 @@ class Depo {
     // Refused changes: shows the box and logs it under etiket; true then.
     bool engelli(std::string_view etiket);
     void degisiyor(std::string_view etiket);
-    std::string yedek_uyarisi_;
+    // Warnings of a write that succeeded, for the window's thread to show:
+    // a backup that failed, a folder not flushed to disk.
+    std::string yedek_uyarisi_, diske_uyarisi_;
     void yedek_uyarisini_goster();
     // Shows the box {baslik} with "{giris}{e}{tavsiye}" and logs e under etiket.
     void bildir(std::string_view baslik, std::string_view giris, std::string_view e,
@@ -326,7 +328,7 @@ class Depo {
     // The register's status right after this store's last write.
     std::optional<DosyaDurumu> son_yazilan_;
     std::thread::id pencere_ipligi_;
-    int kilit_fd_ = -1;
+    platform::Dosya kilit_;
     int kilit_derinligi_ = 0;  // holds of the lock by this Depo; the run's counts as one
 };
 

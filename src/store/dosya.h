@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dosya.h"
+
 namespace store {
 
 // A failure of the file system, its text the system's description ({e}).
@@ -35,8 +37,8 @@ bool dosya_ayni_mi(const std::filesystem::path& yol, std::string_view beklenen);
 void normal_dosya_olmali(const std::filesystem::path& yol);
 
 // "'/dev/zero' normal bir dosya değil (aygıt)": the failure's text for a path
-// of the given type (st_mode).
-std::string normal_degil_mesaji(const std::filesystem::path& yol, unsigned tur);
+// of the given type.
+std::string normal_degil_mesaji(const std::filesystem::path& yol, platform::DosyaTuru tur);
 
 enum class Yazma {
     degistir,  // replace the whole content (the file may be missing)
@@ -51,11 +53,19 @@ enum class Yazma {
 // or nothing at the target (a FIFO, a device, a socket). Throws DosyaHatasi
 // with the system's description of the failure. When a file is replaced,
 // yerine_koymadan_once is called with it right before the new one takes its
-// place.
+// place. Throws KaliciOlmayabilirHatasi when the new content is in place but
+// its folder's entry could not be flushed to disk.
 using YerineKoymadanOnce = std::function<void(const std::filesystem::path& eski)>;
 void guvenli_yaz(const std::filesystem::path& hedef, std::string_view icerik, Yazma kip,
                  std::optional<unsigned> izinler = std::nullopt,
                  const YerineKoymadanOnce& yerine_koymadan_once = {});
+
+// The new content is at the path, but a power cut could still take it: the
+// folder's entry did not reach the disk. Its text is the reason.
+class KaliciOlmayabilirHatasi : public DosyaHatasi {
+  public:
+    using DosyaHatasi::DosyaHatasi;
+};
 
 // Prefix of the temporary files beside a target.
 std::string gecici_onek(const std::filesystem::path& hedef);

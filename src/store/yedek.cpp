@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/yedek.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <tuple>
 #include <utility>
 
+#include "platform/dosya.h"
 #include "store/depo.h"
 #include "store/dosya.h"
 
@@ -41,28 +38,22 @@ std::string time_text(const std::tm& t) {
     return buf;
 }
 
-// Links fail with these where the file system cannot link at all, or not
-// across the two folders; a copy serves there.
-bool copy_instead(int err) {
-    return err == EXDEV || err == EPERM || err == EMLINK || err == ENOTSUP || err == EOPNOTSUPP ||
-           err == ENOSYS;
-}
-
-void sync_folder(const fs::path& p) {
-    int fd = ::open(p.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+// Links fail so where the file system cannot link at all, or not across the
+// two folders; a copy serves there.
+bool copy_instead(const platform::Hata& h) {
+    return h.tur == platform::Tur::baska_aygit || h.tur == platform::Tur::desteklenmiyor;
 }
 
 // The first bytes of a file, at most n; empty when it cannot be read.
 std::string head(const fs::path& p, std::size_t n) {
-    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return "";
+    platform::Dosya fd;
+    platform::Acma a;
+    a.baglanti_izlenmez = true;
+    if (platform::ac(p, a, fd)) return "";
     std::string out(n, '\0');
-    ssize_t r = ::read(fd, out.data(), n);
-    ::close(fd);
-    out.resize(r > 0 ? static_cast<std::size_t>(r) : 0);
+    std::size_t r = 0;
+    if (platform::oku(fd, out.data(), n, r)) r = 0;
+    out.resize(r);
     return out;
 }
 
@@ -70,8 +61,9 @@ std::string head(const fs::path& p, std::size_t n) {
 // empty, whose first line is the header row or eski's own first line? Anything
 // else (a folder, a link, a planted file) is not the day's backup.
 bool is_backup_of(const fs::path& yol, const fs::path& eski) {
-    struct stat st {};
-    if (::lstat(yol.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return false;
+    platform::Durum st;
+    if (platform::durum(yol, st, false) || st.tur != platform::DosyaTuru::normal || st.boyut == 0)
+        return false;
     const std::string& baslik = baslik_satiri();
     std::string h = head(yol, 4096);
     if (h.compare(0, baslik.size(), baslik) == 0) return true;
@@ -129,52 +121,54 @@ void Yedekleme::degistirmeden_once(const fs::path& eski, Degisiklik d) {
         yedekle(eski, ad + gun, false);
         if (d == Degisiklik::toplu) yedekle(eski, ad + gun + "-" + time_text(simdi), true);
         // On disk before the register is replaced.
-        if (!yeni_yapilanlar_.empty()) sync_folder(KLASOR);
+        if (!yeni_yapilanlar_.empty())
+            if (auto h = platform::klasor_esitle(KLASOR)) hata(sistem_mesaji(h->kod, KLASOR));
     } catch (const std::exception& e) {
         hata(metin(e));
     }
 }
 
 void Yedekleme::yedekle(const fs::path& eski, const std::string& ad, bool sonek) {
-    struct stat st {};
-    if (::stat(eski.c_str(), &st) != 0) return hata(sistem_mesaji(errno, eski));
-    const mode_t mode = st.st_mode & 07777;
+    platform::Durum st;
+    if (auto h = platform::durum(eski, st)) return hata(sistem_mesaji(h->kod, eski));
+    const unsigned mode = st.izinler;
     // The folder may be entered and read by whoever may read the register.
-    if (::mkdir(KLASOR.c_str(), 0700) == 0) {
-        if (::chmod(KLASOR.c_str(), (mode & 0777) | ((mode & 0444) >> 2) | 0700) != 0)
-            return hata(sistem_mesaji(errno, KLASOR));
-    } else if (errno != EEXIST) {
-        return hata(sistem_mesaji(errno, KLASOR));
+    if (auto h = platform::klasor_olustur(KLASOR, 0700); !h) {
+        if (auto h2 = platform::izinleri_ver(KLASOR, (mode & 0777) | ((mode & 0444) >> 2) | 0700))
+            return hata(sistem_mesaji(h2->kod, KLASOR));
+    } else if (h->tur != platform::Tur::var) {
+        return hata(sistem_mesaji(h->kod, KLASOR));
     }
     const std::string ext = KAYIT.extension().string();
     for (unsigned n = 1;; ++n) {
         const fs::path yol = KLASOR / (n == 1 ? ad + ext : ad + "-" + std::to_string(n) + ext);
-        int err = 0;
-        if (::linkat(AT_FDCWD, eski.c_str(), AT_FDCWD, yol.c_str(), AT_SYMLINK_FOLLOW) != 0)
-            err = errno;
-        if (copy_instead(err)) {
+        platform::Sonuc h = platform::bagla(eski, yol);
+        if (h && copy_instead(*h)) {
             // Written beside and linked into place: a kill leaves the whole
             // copy or none; never over another backup.
             try {
                 guvenli_yaz(yol, dosyayi_oku(eski), Yazma::olustur, mode);
-                err = 0;
+                h.reset();
+            } catch (const KaliciOlmayabilirHatasi& e) {
+                yeni_yapilanlar_.push_back(yol);  // made, if perhaps not on disk yet
+                return hata(e.what());
             } catch (const DosyaHatasi& e) {
                 if (e.hata_kodu != EEXIST) return hata(e.what());
-                err = EEXIST;
+                h = platform::Hata{platform::Tur::var, EEXIST};
             }
         }
-        if (err == 0) {
+        if (!h) {
             yeni_yapilanlar_.push_back(yol);
             return;
         }
-        if (err != EEXIST) return hata(sistem_mesaji(err, yol));
+        if (h->tur != platform::Tur::var) return hata(sistem_mesaji(h->kod, yol));
         if (!sonek && is_backup_of(yol, eski)) return;  // the day's backup is there already
         if (n >= 999) return hata("yedek için boş ad bulunamadı: '" + yol.string() + "'");
     }
 }
 
 void Yedekleme::yazilamadi() {
-    for (const auto& p : yeni_yapilanlar_) ::unlink(p.c_str());
+    for (const auto& p : yeni_yapilanlar_) (void)platform::sil(p);
     yeni_yapilanlar_.clear();
 }
 
@@ -202,7 +196,8 @@ void Yedekleme::yazildi() {
                 const fs::path p = KLASOR / gecmis[i];
                 if (std::find(yeni.begin(), yeni.end(), p) != yeni.end()) continue;
                 --fazla;
-                if (::unlink(p.c_str()) != 0 && errno != ENOENT) hata(sistem_mesaji(errno, p));
+                if (auto h = platform::sil(p); h && h->tur != platform::Tur::yok)
+                    hata(sistem_mesaji(h->kod, p));
             }
         }
         if (ileride && !saat_yazildi_) {
@@ -286,16 +281,15 @@ void Yedekleme::yarim_kalanlari_temizle() {
     // A kill between a backup's link and the rename leaves the backup as a
     // second name of the register: it gets a file of its own, or a later
     // copy over the register would change it too.
-    struct stat reg {};
-    if (::stat(KAYIT.c_str(), &reg) == 0 && reg.st_nlink > 1) {
+    platform::Durum reg;
+    if (!platform::durum(KAYIT, reg) && reg.ad_sayisi > 1) {
         try {
             std::vector<std::string> adlar = gunluk_yedekler(), toplu = toplu_yedekler();
             adlar.insert(adlar.end(), toplu.begin(), toplu.end());
             for (const auto& ad : adlar) {
                 const fs::path p = KLASOR / ad;
-                struct stat st {};
-                if (::stat(p.c_str(), &st) == 0 && st.st_dev == reg.st_dev &&
-                    st.st_ino == reg.st_ino)
+                platform::Durum st;
+                if (!platform::durum(p, st) && st.aygit == reg.aygit && st.inode == reg.inode)
                     guvenli_yaz(p, dosyayi_oku(p), Yazma::degistir);
             }
         } catch (const std::exception& e) {
