@@ -871,7 +871,7 @@ bool Depo::kayit_ekle_veritabani(Kayit kayit) {
     kayit = yeni_kayit(std::move(kayit));
     try {
         // A register that does not read has shown its box: nothing is added.
-        return ekle(csv_satiri(kayit), Degisiklik::tek);
+        return ekle(csv_satiri(kayit), Degisiklik::tek, false);
     } catch (const DegisiyorHatasi&) {
         degisiyor(EKLEME_ETIKETI);
         return false;
@@ -884,7 +884,7 @@ bool Depo::kayit_ekle_veritabani(Kayit kayit) {
 bool Depo::satirlari_ekle(std::string_view satirlar) {
     if (engelli(EKLEME_ETIKETI)) return false;
     try {
-        return ekle(satirlar, Degisiklik::toplu);
+        return ekle(satirlar, Degisiklik::toplu, true);
     } catch (const DegisiyorHatasi&) {
         degisiyor(EKLEME_ETIKETI);
         return false;
@@ -909,18 +909,42 @@ std::string eklenmis(std::string_view eski, std::string_view satirlar) {
 
 }  // namespace
 
-bool Depo::ekle(std::string_view satirlar, Degisiklik d) {
-    Kilit kilit = kilitle();
-    dosyayi_olustur();
+bool Depo::ekle(std::string_view satirlar, Degisiklik d, bool logla) {
+    std::optional<Kilit> kilit;
+    try {
+        kilit.emplace(kilitle());
+    } catch (const DosyaHatasi& e) {
+        if (logla) hata_logla(EKLEME_ETIKETI, e.what());
+        throw;
+    }
+    try {
+        dosyayi_olustur();
+    } catch (const DosyaHatasi&) {
+        if (logla) return false;  // its box has told the user
+        throw;
+    }
     std::optional<YazmaOkumasi> o = yazmak_icin_oku(EKLEME_ETIKETI, false);
     if (!o) return false;
-    kaydi_yaz(eklenmis(o->tablo.icerik(), satirlar), Yazma::degistir, d, o->durum);
+    try {
+        kaydi_yaz(eklenmis(o->tablo.icerik(), satirlar), Yazma::degistir, d, o->durum);
+    } catch (const DegisiyorHatasi&) {
+        throw;
+    } catch (const DosyaHatasi& e) {
+        if (logla) hata_logla(EKLEME_ETIKETI, e.what());
+        throw;
+    }
     return true;
 }
 
 std::optional<Depo::TabloOkuma> Depo::satirlari_sessizce_ekle(std::string_view satirlar) {
     if (!yazma_engeli_.empty()) return std::nullopt;
-    Kilit kilit = kilitle();
+    std::optional<Kilit> kilit;
+    try {
+        kilit.emplace(kilitle());
+    } catch (const DosyaHatasi& e) {
+        hata_logla(EKLEME_ETIKETI, e.what());
+        throw;
+    }
     std::optional<YazmaOkumasi> o = yazmak_icin_oku(EKLEME_ETIKETI, true);
     if (!o || !o->durum) return std::nullopt;
     TabloOkuma t;
@@ -931,7 +955,13 @@ std::optional<Depo::TabloOkuma> Depo::satirlari_sessizce_ekle(std::string_view s
     } catch (const std::runtime_error&) {
         return std::nullopt;
     }
-    kaydi_yaz(t.tablo.icerik(), Yazma::degistir, Degisiklik::toplu, o->durum);
+    try {
+        kaydi_yaz(t.tablo.icerik(), Yazma::degistir, Degisiklik::toplu, o->durum);
+    } catch (const DosyaHatasi& e) {
+        // The caller's box tells the user; the log is written here.
+        hata_logla(EKLEME_ETIKETI, e.what());
+        throw;
+    }
     t.imza = dosya_imzasi(DOSYA_ADI);  // still locked: nothing came in between
     return t;
 }
@@ -945,11 +975,18 @@ void Depo::yarim_kalanlari_temizle() {
     } catch (const DosyaHatasi&) {
         return;
     }
+    // The register's own, and those of the copies kept beside it
+    // (".rudodedi_kayitlari.csv.yedek-….yaziliyor-XXXXXX").
     const std::string prefix = gecici_onek(DOSYA_ADI);
+    const std::string kopya = "." + std::string(DOSYA_ISMI) + ".";
+    const std::string mark = gecici_onek("x").substr(2);  // ".yaziliyor-"
     std::error_code ec;
     for (fs::directory_iterator it(KULLANICI_BELGE, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
-        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
+        if ((name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) ||
+            (name.size() > kopya.size() + mark.size() + 6 &&
+             name.compare(0, kopya.size(), kopya) == 0 &&
+             name.compare(name.size() - 6 - mark.size(), mark.size(), mark) == 0))
             fs::remove(it->path(), ec);
     }
     yedek.yarim_kalanlari_temizle();

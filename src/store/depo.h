@@ -256,7 +256,7 @@ class Depo {
     // cleanly: false, with nothing written, when it does not (the read has
     // shown its box). A missing register is first created with its header
     // (dosyayi_olustur), one of 0 bytes or blank lines gets the header first.
-    // Shows nothing else; throws DosyaHatasi.
+    // Shows nothing else; throws DosyaHatasi, logged, for the caller's box.
     bool satirlari_ekle(std::string_view csv_satirlari);
     // verileri_oku_tablo for a thread other than the window's: shows
     // nothing. Nothing where the register is missing or the read would
@@ -265,8 +265,14 @@ class Depo {
     // satirlari_ekle for a thread other than the window's: shows nothing.
     // Where the register reads cleanly as it is, appends and answers the
     // read of what it wrote; otherwise writes nothing and answers nothing,
-    // and satirlari_ekle then shows why. Throws DosyaHatasi.
+    // and satirlari_ekle then shows why. Throws DosyaHatasi, logged, for
+    // the caller's box.
     std::optional<TabloOkuma> satirlari_sessizce_ekle(std::string_view csv_satirlari);
+
+    // Shows what a write on another thread could not: a backup that failed,
+    // a register that may not have reached the disk. The window's thread
+    // calls it once such a write is done; every read does it too.
+    void uyarilari_goster() { yedek_uyarisini_goster(); }
 
     // Removes temporary files that an interrupted write left beside the
     // file. A register that then still has another name (a hard link) has
@@ -312,7 +318,8 @@ class Depo {
     Kilit kilitle(int bekleme_ms);
     // The appends: rows in the CSV form after the register's content, once
     // it reads cleanly (see satirlari_ekle).
-    bool ekle(std::string_view satirlar, Degisiklik d);
+    // With logla a failure that leaves here is logged: the caller shows it.
+    bool ekle(std::string_view satirlar, Degisiklik d, bool logla);
     void yazma_hatasi(std::string_view e);
     std::string yazma_tavsiyesi() const;
     // Asks whether a register a spreadsheet program saved is to be turned

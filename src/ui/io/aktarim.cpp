@@ -277,6 +277,7 @@ void excelden_aktar(ui::AnaPencere& p) {
         // box and nothing is added.
         yazilan = ilerleme.arka_planda(
             [&] { return p.depo.satirlari_sessizce_ekle(aktarim.yeni_satirlar); });
+        p.depo.uyarilari_goster();
         if (!yazilan && !p.depo.satirlari_ekle(aktarim.yeni_satirlar)) return;
         ilerleme.yazilan = static_cast<std::size_t>(aktarim.eklendi);
     } catch (const store::DosyaHatasi& e) {
