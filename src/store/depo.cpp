@@ -7,6 +7,8 @@
 #include <cassert>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <mutex>
@@ -242,6 +244,17 @@ Depo::Depo(fs::path kullanici_belge, Kutular& kutular)
       kutular_(kutular),
       pencere_ipligi_(std::this_thread::get_id()) {}
 
+void Depo::sahip_iplikte() const {
+    if (std::this_thread::get_id() != pencere_ipligi_ || arkada_yaziyor_.load()) iplik_hatasi();
+}
+
+void Depo::iplik_hatasi() const {
+    // A call from the wrong thread races with the window's: never go on.
+    std::fprintf(stderr, "Depo: '%s' kayıt deposu yanlış iplikten çağrıldı\n",
+                 DOSYA_ADI.string().c_str());
+    std::abort();
+}
+
 void Depo::bildir(std::string_view baslik, std::string_view giris, std::string_view e,
                   std::string_view tavsiye, std::string_view etiket) {
     kutular_.hata(baslik, std::string(giris) + std::string(e) + std::string(tavsiye));
@@ -412,6 +425,7 @@ std::string lock_fault(const fs::path& kilit, int err) {
 }  // namespace
 
 Depo::KilitDurumu Depo::calisma_kilidini_al() {
+    sahip_iplikte();
     if (kilit_derinligi_ > 0) {
         if (!kilit_.acik()) return KilitDurumu::alinamadi;
         ++kilit_derinligi_;  // kept from now on
@@ -444,7 +458,10 @@ Depo::KilitDurumu Depo::calisma_kilidini_al() {
     return KilitDurumu::alindi;
 }
 
-Depo::Kilit Depo::kilitle() { return kilitle(kilit_bekleme_ms); }
+Depo::Kilit Depo::kilitle() {
+    sahip_iplikte();
+    return kilitle(kilit_bekleme_ms);
+}
 
 Depo::Kilit Depo::kilitle(int bekleme_ms) {
     if (kilit_derinligi_ == 0) {
@@ -482,6 +499,7 @@ void Depo::kilidi_birak() {
 }
 
 void Depo::dosyayi_olustur() {
+    sahip_iplikte();
     try {
         Kilit kilit = kilitle();
         if (something_at(DOSYA_ADI)) return;
@@ -502,6 +520,7 @@ void Depo::dosyayi_olustur() {
 }
 
 Okuma Depo::verileri_oku() {
+    sahip_iplikte();
     TabloOkuma t = verileri_oku_tablo();
     return Okuma{t.tablo.kayitlar(), t.basarisiz};
 }
@@ -518,6 +537,7 @@ std::optional<DosyaImzasi> dosya_imzasi(const fs::path& yol) {
 }
 
 Depo::TabloOkuma Depo::verileri_oku_tablo() {
+    sahip_iplikte();
     TabloOkuma hic;
     hic.basarisiz = true;  // nothing to compare with
     return verileri_oku_degistiyse(hic);
@@ -566,6 +586,7 @@ std::optional<Depo::TabloOkuma> Depo::sessizce_oku() const {
 
 Depo::TabloOkuma Depo::verileri_oku_degistiyse(TabloOkuma& onceki, bool imza_yeter,
                                                const std::function<void()>& hata_oncesi) {
+    sahip_iplikte();
     yedek_uyarisini_goster();
     TabloOkuma t;
     platform::Durum st;
@@ -771,6 +792,7 @@ void Depo::ekleme_hatasi(std::string_view e) {
 }
 
 bool Depo::tum_verileri_yaz(const std::vector<Kayit>& kayitlar, Degisiklik d) {
+    sahip_iplikte();
     if (engelli(YAZMA_ETIKETI)) return false;
     std::string content = baslik_satiri();
     for (const auto& k : kayitlar) csv_satir_ekle(content, k);
@@ -793,6 +815,7 @@ void Depo::yazma_hatasi(std::string_view e) {
 }
 
 bool Depo::oku_degistir_yaz(const std::function<bool(std::vector<Kayit>&)>& degistir) {
+    sahip_iplikte();
     if (engelli(YAZMA_ETIKETI)) return false;
     std::optional<Kilit> kilit;
     try {
@@ -824,6 +847,7 @@ bool Depo::oku_degistir_yaz(const std::function<bool(std::vector<Kayit>&)>& degi
 }
 
 bool Depo::kendi_biciminde(TabloOkuma& okuma) const {
+    sahip_iplikte();
     if (!okuma.kendi_bicimi)
         okuma.kendi_bicimi = !okuma.basarisiz && okuma.tablo.yazim_biciminde(baslik_satiri());
     return *okuma.kendi_bicimi;
@@ -831,6 +855,7 @@ bool Depo::kendi_biciminde(TabloOkuma& okuma) const {
 
 Depo::Yazim Depo::yerine_yaz(std::string_view eski, std::string_view yeni, bool ekleme,
                              Degisiklik d) {
+    sahip_iplikte();
     if (engelli(ekleme ? EKLEME_ETIKETI : YAZMA_ETIKETI)) return Yazim::hata;
     // A text cut off inside a row is never built upon; the whole read then
     // says what is wrong.
@@ -860,6 +885,7 @@ Depo::Yazim Depo::yerine_yaz(std::string_view eski, std::string_view yeni, bool 
 }
 
 Kayit Depo::yeni_kayit(Kayit kayit) {
+    sahip_iplikte();
     kayit.resize(kolon::SAYI);
     kayit[kolon::ID] = yeni_uuid();
     if (kayit[kolon::TARIH].empty()) kayit[kolon::TARIH] = bugun();
@@ -867,6 +893,7 @@ Kayit Depo::yeni_kayit(Kayit kayit) {
 }
 
 bool Depo::kayit_ekle_veritabani(Kayit kayit) {
+    sahip_iplikte();
     if (engelli(EKLEME_ETIKETI)) return false;
     kayit = yeni_kayit(std::move(kayit));
     try {
@@ -882,6 +909,7 @@ bool Depo::kayit_ekle_veritabani(Kayit kayit) {
 }
 
 bool Depo::satirlari_ekle(std::string_view satirlar) {
+    sahip_iplikte();
     if (engelli(EKLEME_ETIKETI)) return false;
     try {
         return ekle(satirlar, Degisiklik::toplu, true);
@@ -937,10 +965,16 @@ bool Depo::ekle(std::string_view satirlar, Degisiklik d, bool logla) {
 }
 
 std::optional<Depo::TabloOkuma> Depo::satirlari_sessizce_ekle(std::string_view satirlar) {
+    // Marks the store as in a worker's hands until it returns.
+    if (arkada_yaziyor_.exchange(true)) iplik_hatasi();
+    struct Birak {
+        std::atomic<bool>& b;
+        ~Birak() { b = false; }
+    } birak{arkada_yaziyor_};
     if (!yazma_engeli_.empty()) return std::nullopt;
     std::optional<Kilit> kilit;
     try {
-        kilit.emplace(kilitle());
+        kilit.emplace(kilitle(kilit_bekleme_ms));
     } catch (const DosyaHatasi& e) {
         hata_logla(EKLEME_ETIKETI, e.what());
         throw;
@@ -967,6 +1001,7 @@ std::optional<Depo::TabloOkuma> Depo::satirlari_sessizce_ekle(std::string_view s
 }
 
 void Depo::yarim_kalanlari_temizle() {
+    sahip_iplikte();
     // A temporary file is only stale when no one holds the lock: another
     // process may be writing it right now.
     std::optional<Kilit> kilit;
@@ -1011,6 +1046,7 @@ void Depo::yarim_kalanlari_temizle() {
 }
 
 std::size_t Depo::yedek_klasordeki_kayitlari_oner(const fs::path& yedek_klasor) {
+    sahip_iplikte();
     std::error_code ec;
     const fs::path diger = yedek_klasor / DOSYA_ISMI;
     if (!yazma_engeli_.empty() || !fs::is_regular_file(diger, ec) ||

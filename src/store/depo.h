@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -118,6 +119,10 @@ struct Okuma {
     bool basarisiz = false;
 };
 
+// The store belongs to the thread that made it (the window's): every
+// method asserts that thread, and that no worker is inside one of the two
+// that a worker may call (sessizce_oku, satirlari_sessizce_ekle), which say
+// so. kilit_adi and the constants may be used from anywhere.
 class Depo {
   public:
     Depo(std::filesystem::path kullanici_belge, Kutular& kutular);
@@ -164,10 +169,16 @@ class Depo {
     // Takes the lock for the rest of the run without waiting.
     KilitDurumu calisma_kilidini_al();
     std::filesystem::path kilit_adi() const;
-    const std::string& kilit_hatasi() const { return kilit_hatasi_; }
+    const std::string& kilit_hatasi() const {
+        sahip_iplikte();
+        return kilit_hatasi_;
+    }
     // Why no change may be written in this run (the text of the box that
     // refuses it), or the empty text.
-    const std::string& yazma_engeli() const { return yazma_engeli_; }
+    const std::string& yazma_engeli() const {
+        sahip_iplikte();
+        return yazma_engeli_;
+    }
 
     // At start-up, with the register under Documents at work: a register in
     // the fall-back folder that holds records is offered back. On yes its
@@ -258,11 +269,14 @@ class Depo {
     // (dosyayi_olustur), one of 0 bytes or blank lines gets the header first.
     // Shows nothing else; throws DosyaHatasi, logged, for the caller's box.
     bool satirlari_ekle(std::string_view csv_satirlari);
-    // verileri_oku_tablo for a thread other than the window's: shows
+    // verileri_oku_tablo for a thread other than the window's (any number at
+    // once, beside the window's own calls: it reads only what never changes
+    // after construction): shows
     // nothing. Nothing where the register is missing or the read would
     // show a box or ask a question; verileri_oku_tablo then does.
     std::optional<TabloOkuma> sessizce_oku() const;
-    // satirlari_ekle for a thread other than the window's: shows nothing.
+    // satirlari_ekle for one thread other than the window's, while the
+    // window's thread makes no call of the store: shows nothing.
     // Where the register reads cleanly as it is, appends and answers the
     // read of what it wrote; otherwise writes nothing and answers nothing,
     // and satirlari_ekle then shows why. Throws DosyaHatasi, logged, for
@@ -272,7 +286,10 @@ class Depo {
     // Shows what a write on another thread could not: a backup that failed,
     // a register that may not have reached the disk. The window's thread
     // calls it once such a write is done; every read does it too.
-    void uyarilari_goster() { yedek_uyarisini_goster(); }
+    void uyarilari_goster() {
+        sahip_iplikte();
+        yedek_uyarisini_goster();
+    }
 
     // Removes temporary files that an interrupted write left beside the
     // file. A register that then still has another name (a hard link) has
@@ -285,6 +302,11 @@ class Depo {
     Depo& operator=(const Depo&) = delete;
 
   private:
+    // Aborts unless called on the store's thread with no worker inside it.
+    void sahip_iplikte() const;
+    [[noreturn]] void iplik_hatasi() const;
+    std::atomic<bool> arkada_yaziyor_{false};
+
     // The register read for a change: stable and whole, with the status it
     // was read at; nothing when it is not to be changed now (the box has
     // been shown unless sessiz).

@@ -202,12 +202,18 @@ void excelden_aktar(ui::AnaPencere& p) {
          dosya_turleri({{"Excel/CSV Dosyaları", "*.xlsx *.xls *.csv"}, {"Tüm Dosyalar", "*.*"}})});
     if (dosya_yolu.empty()) return;
 
-    // Reading and turning rows into records run on a thread of their own
-    // while the window shows how far they got. Nothing else touches what
-    // they use meanwhile: the user's input is dropped but for the progress
-    // window's "İptal". Until the register is written a stop leaves
-    // everything as it was: the student directory takes this import's rows
-    // only then.
+    // Reading, turning rows into records and the append run on a thread of
+    // their own while this one keeps the windows drawn. Meanwhile this
+    // thread runs only: the redraws, the progress window's own buttons
+    // ("İptal", its close button; every other input is dropped by
+    // "tk busy"), and the program's timers (the main list filling part by
+    // part, a report's pending redraw, the calendar's), none of which touches the
+    // store or what the worker uses. The worker uses the file, today's date
+    // (depo.bugun), identifiers (yeni_uuid, safe from any thread), its own
+    // rows and student directory, and of the store only
+    // satirlari_sessizce_ekle, which the store asserts no other call
+    // overlaps. Until the register is written a stop leaves everything as
+    // it was: the student directory takes this import's rows only then.
 
     Ilerleme ilerleme(p);
     Aktarim aktarim;

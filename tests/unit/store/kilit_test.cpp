@@ -52,25 +52,32 @@ class Lock : public ::testing::Test {
 };
 
 TEST_F(Lock, TwoStoresInterleavedLoseNoChange) {
-    // b appends and imports while a edits and deletes: every change stays.
+    // Another window's store, made and used on the other thread as a store
+    // must be: it appends and imports while a edits and deletes, and b the
+    // other way round. Every change stays.
+    auto other = [this](const std::function<void(store::Depo&)>& op) {
+        return [this, op] {
+            RecordingBoxes boxes;
+            store::Depo d(data, boxes);
+            op(d);
+            EXPECT_TRUE(boxes.shown.empty());
+        };
+    };
     during_rewrite(
-        a, [](Kayitlar& k) { k[0][2] = "Ali Can"; },
-        [&] {
-            EXPECT_TRUE(b.kayit_ekle_veritabani(rdtest::new_record("3", "Ayşe", "", "", "", "")));
-        });
+        a, [](Kayitlar& k) { k[0][2] = "Ali Can"; }, other([](store::Depo& d) {
+            EXPECT_TRUE(d.kayit_ekle_veritabani(rdtest::new_record("3", "Ayşe", "", "", "", "")));
+        }));
     during_rewrite(
-        b, [](Kayitlar& k) { k.erase(k.begin() + 1); },
-        [&] {
-            a.satirlari_ekle(store::csv_satiri({"r-4", "4", "Fatma"}));
-        });
+        b, [](Kayitlar& k) { k.erase(k.begin() + 1); }, other([](store::Depo& d) {
+            d.satirlari_ekle(store::csv_satiri({"r-4", "4", "Fatma"}));
+        }));
     during_rewrite(
-        a, [](Kayitlar& k) { k.back()[2] = "Fatma Nur"; },
-        [&] {
-            EXPECT_TRUE(b.oku_degistir_yaz([](Kayitlar& k) {
+        a, [](Kayitlar& k) { k.back()[2] = "Fatma Nur"; }, other([](store::Depo& d) {
+            EXPECT_TRUE(d.oku_degistir_yaz([](Kayitlar& k) {
                 k.push_back({"r-5", "5"});
                 return true;
             }));
-        });
+        }));
     Kayitlar k = a.verileri_oku().kayitlar;
     ASSERT_EQ(k.size(), 4u);
     EXPECT_EQ(k[0], (store::Kayit{"r-1", "1", "Ali Can"}));
