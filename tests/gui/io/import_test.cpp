@@ -554,7 +554,11 @@ TEST_F(Import, FailedAppendShowsItsBoxOnlyAndKeepsTheList) {
     EXPECT_EQ(boxes.shown[0].icon, "error");
     EXPECT_EQ(boxes.shown[0].message.rfind("Kayıtlar eklenirken hata oluştu: ", 0), 0u)
         << boxes.shown[0].message;
-    EXPECT_FALSE(fs::exists(store::LOG_ISMI));
+    // Its one log line, written where the append failed.
+    EXPECT_EQ(rdtest::log_now(), "[KAYIT EKLEME HATASI] " +
+                                     boxes.shown[0].message.substr(
+                                         std::string("Kayıtlar eklenirken hata oluştu: ").size()) +
+                                     "\n");
     EXPECT_EQ(register_bytes(), before);
     EXPECT_EQ(shown_rows().size(), 1u);
     EXPECT_EQ(pencere->ogrenci_dict.size(), 4u);   // the rows were seen before the append
