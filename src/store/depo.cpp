@@ -768,17 +768,7 @@ bool Depo::tablo_programindan_donustur(const std::string& icerik, const TabloBic
         yazma_hatasi(e.what());
         return false;
     }
-    std::string content = baslik_satiri();
-    for (const auto& k : kayitlar) csv_satir_ekle(content, k);
-    try {
-        kaydi_yaz(content, Yazma::degistir, Degisiklik::toplu, durum);
-        return true;
-    } catch (const DegisiyorHatasi&) {
-        degisiyor(YAZMA_ETIKETI);
-    } catch (const DosyaHatasi& e) {
-        yazma_hatasi(e.what());
-    }
-    return false;
+    return kayitlari_yaz(kayitlar, Degisiklik::toplu, [&] { return durum; });
 }
 
 std::string Depo::yazma_tavsiyesi() const {
@@ -794,19 +784,26 @@ void Depo::ekleme_hatasi(std::string_view e) {
 bool Depo::tum_verileri_yaz(const std::vector<Kayit>& kayitlar, Degisiklik d) {
     sahip_iplikte();
     if (engelli(YAZMA_ETIKETI)) return false;
+    std::optional<Kilit> kilit;
+    return kayitlari_yaz(kayitlar, d, [&] {
+        kilit.emplace(kilitle());
+        return sakin_durum();
+    });
+}
+
+bool Depo::kayitlari_yaz(const std::vector<Kayit>& kayitlar, Degisiklik d,
+                         const std::function<std::optional<DosyaDurumu>()>& durum) {
     std::string content = baslik_satiri();
     for (const auto& k : kayitlar) csv_satir_ekle(content, k);
     try {
-        Kilit kilit = kilitle();
-        kaydi_yaz(content, Yazma::degistir, d, sakin_durum());
+        kaydi_yaz(content, Yazma::degistir, d, durum());
         return true;
     } catch (const DegisiyorHatasi&) {
         degisiyor(YAZMA_ETIKETI);
-        return false;
     } catch (const DosyaHatasi& e) {
         yazma_hatasi(e.what());
-        return false;
     }
+    return false;
 }
 
 void Depo::yazma_hatasi(std::string_view e) {
@@ -832,18 +829,8 @@ bool Depo::oku_degistir_yaz(const std::function<bool(std::vector<Kayit>&)>& degi
     const std::size_t once = kayitlar.size();
     if (!degistir(kayitlar)) return false;
     const std::size_t sonra = kayitlar.size();
-    std::string content = baslik_satiri();
-    for (const auto& k : kayitlar) csv_satir_ekle(content, k);
-    try {
-        kaydi_yaz(content, Yazma::degistir, once > sonra + 1 ? Degisiklik::toplu : Degisiklik::tek,
-                  okuma->durum);
-        return true;
-    } catch (const DegisiyorHatasi&) {
-        degisiyor(YAZMA_ETIKETI);
-    } catch (const DosyaHatasi& e) {
-        yazma_hatasi(e.what());
-    }
-    return false;
+    return kayitlari_yaz(kayitlar, once > sonra + 1 ? Degisiklik::toplu : Degisiklik::tek,
+                         [&] { return std::optional<DosyaDurumu>(okuma->durum); });
 }
 
 bool Depo::kendi_biciminde(TabloOkuma& okuma) const {

@@ -335,6 +335,11 @@ class Depo {
     // changes it), or DegisiyorHatasi is thrown and nothing is written.
     void kaydi_yaz(std::string_view icerik, Yazma kip, Degisiklik d,
                    const std::optional<DosyaDurumu>& beklenen);
+    // The register rewritten with kayitlar, from the status durum gives (it
+    // may take the lock first); a failure is shown and logged. True when
+    // written.
+    bool kayitlari_yaz(const std::vector<Kayit>& kayitlar, Degisiklik d,
+                       const std::function<std::optional<DosyaDurumu>()>& durum);
     // The register left alone long enough to be replaced; its status.
     std::optional<DosyaDurumu> sakin_durum();
     Kilit kilitle(int bekleme_ms);
