@@ -8,23 +8,15 @@
 # reader module (support/test_support.h, support/io_test_helpers.h), or
 # tests a source left out above. The known ones with their reasons:
 set(rd_reasons
-  store/depo_test.cpp "the register's read, save and lock (store/depo.cpp, dosya.cpp: open, flock, rename, link, getrandom, libuuid)"
-  store/dis_etki_test.cpp "the register against other paths to it, locks that cannot be taken, other writers and read-only folders (store/depo.cpp, dosya.cpp, and POSIX in the test)"
-  store/kilit_test.cpp "the register's lock between processes (flock in store/depo.cpp, dosya.cpp)"
-  store/tablo_bicimi_test.cpp "registers read and saved through store/depo.cpp and dosya.cpp, and POSIX permission bits"
-  store/yedek_test.cpp "the backups (store/yedek.cpp: open, link, fsync, and the test sets Linux file attributes through ioctl)"
-  hostile/register_test.cpp "hostile registers read and written back through store/depo.cpp"
   hostile/workbook_package_test.cpp "workbooks read through the reader module's loader (dlopen, /proc/self/exe) and the .xls child (fork), while the readers themselves are held against the Linux build's below"
   io/okuyucu_test.cpp "the readers through the module's loader (dlopen, /proc/self/exe) and the .xls child (fork), while the readers themselves are held against the Linux build's below"
   io/disa_aktarma_test.cpp "the export's copy (io/disa_aktarma.cpp: open, link, fsync, POSIX permission bits)")
-set(rd_test_helpers support/test_support.h support/io_test_helpers.h)
+set(rd_test_helpers support/io_test_helpers.h)
 
-add_library(rd_win_test_main STATIC ${RD_ROOT}/tests/support/locale_main.cpp)
-target_link_libraries(rd_win_test_main PUBLIC rd_win_gtest)
-# The store's file reading, which the import's rules link, while the store's
-# file code has no Windows side.
-add_library(rd_win_yer_tutucu STATIC ${CMAKE_CURRENT_SOURCE_DIR}/dosya_yer_tutucu.cpp)
-target_link_libraries(rd_win_yer_tutucu PRIVATE rd_store)
+add_library(rd_win_test_main STATIC ${RD_ROOT}/tests/support/locale_main.cpp
+  ${RD_ROOT}/tests/support/test_support.cpp)
+target_link_libraries(rd_win_test_main PUBLIC rd_win_gtest rd_store rd_text)
+target_include_directories(rd_win_test_main PUBLIC ${RD_ROOT}/tests)
 get_property(rd_libraries GLOBAL PROPERTY RD_LIBRARIES)
 
 set(rd_left_out_text "")
@@ -64,7 +56,7 @@ foreach(area ${areas})
   set(exe unit_${area}_tests)
   add_executable(${exe} ${kept})
   # Every library: only what the tests use is linked from them.
-  target_link_libraries(${exe} PRIVATE rd_win_test_main ${rd_libraries} rd_win_okuyucular rd_win_yer_tutucu)
+  target_link_libraries(${exe} PRIVATE rd_win_test_main ${rd_libraries} rd_win_okuyucular)
   target_include_directories(${exe} PRIVATE ${RD_ROOT}/tests)
   foreach(loc tr_TR.UTF-8 C.UTF-8)
     add_test(NAME ${exe}_${loc} COMMAND ${exe})

@@ -5,6 +5,7 @@
 // every call passes the fault seam (ariza.h) first.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -43,6 +44,38 @@ std::string neden(const Hata& h);
 std::string kod_nedeni(int kod);
 // The code of this system that stands for a kind where none came with it.
 int kod_of(Tur t);
+// The kind of a code of this system.
+Tur kod_turu(int kod);
+
+// The codes of this system that callers name where the kind says too
+// little: errno on POSIX, the system's error codes on Windows.
+namespace kod {
+#ifdef _WIN32
+inline constexpr int yok = 2;           // ERROR_FILE_NOT_FOUND
+inline constexpr int yol_yok = 3;       // ERROR_PATH_NOT_FOUND
+inline constexpr int izin = 5;          // ERROR_ACCESS_DENIED
+inline constexpr int yetki = 1314;      // ERROR_PRIVILEGE_NOT_HELD
+inline constexpr int salt_okunur = 19;  // ERROR_WRITE_PROTECT
+inline constexpr int var = 80;          // ERROR_FILE_EXISTS
+inline constexpr int klasor = 336;      // ERROR_DIRECTORY_NOT_SUPPORTED
+inline constexpr int kilitli = 33;      // ERROR_LOCK_VIOLATION
+inline constexpr int kullanimda = 32;   // ERROR_SHARING_VIOLATION
+inline constexpr int buyuk = 223;       // ERROR_FILE_TOO_LARGE
+inline constexpr int gecersiz = 87;     // ERROR_INVALID_PARAMETER
+#else
+inline constexpr int yok = ENOENT;
+inline constexpr int yol_yok = ENOTDIR;
+inline constexpr int izin = EACCES;
+inline constexpr int yetki = EPERM;
+inline constexpr int salt_okunur = EROFS;
+inline constexpr int var = EEXIST;
+inline constexpr int klasor = EISDIR;
+inline constexpr int kilitli = EWOULDBLOCK;
+inline constexpr int kullanimda = EBUSY;
+inline constexpr int buyuk = EFBIG;
+inline constexpr int gecersiz = EINVAL;
+#endif
+}  // namespace kod
 
 enum class DosyaTuru { normal, klasor, baglanti, aygit, boru, soket, diger };
 
@@ -131,6 +164,9 @@ Sonuc klasore_yazilabilir(const std::filesystem::path& yol);
 unsigned yeni_dosya_izinleri();
 // n bytes of the system's random source; false when it has none to give.
 bool rastgele(void* tampon, std::size_t n);
+// A random identifier's 16 bytes from the system's own maker of them, for
+// when rastgele has nothing to give.
+void yedek_uuid(unsigned char (&u)[16]);
 // This process, told apart from a child it forked.
 std::uint64_t surec();
 // The computer's memory in bytes; 0 when unknown.

@@ -5,6 +5,7 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <uuid/uuid.h>
 
 #include <cerrno>
 #include <ctime>
@@ -106,6 +107,8 @@ int kod_of(Tur t) {
     }
     return EIO;
 }
+
+Tur kod_turu(int kod) { return tur_of(kod); }
 
 namespace sistem {
 
@@ -303,6 +306,8 @@ bool rastgele(void* tampon, std::size_t n) {
     }
     return true;
 }
+
+void yedek_uuid(unsigned char (&u)[16]) { uuid_generate_random(u); }
 
 std::uint64_t fiziksel_bellek() {
     long pages = ::sysconf(_SC_PHYS_PAGES), page = ::sysconf(_SC_PAGESIZE);

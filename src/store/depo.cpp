@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/depo.h"
 
-#include <uuid/uuid.h>
-
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
@@ -175,17 +173,16 @@ std::string yeni_uuid() {
         if (havuz.kalan == 0 || havuz.surec != platform::surec()) {
             if (!platform::rastgele(havuz.bayt, sizeof havuz.bayt)) {
                 havuz.kalan = 0;
-                uuid_t g;
-                uuid_generate_random(g);
-                char buf[37];
-                uuid_unparse_lower(g, buf);
-                return buf;
+                platform::yedek_uuid(u);
+            } else {
+                havuz.kalan = sizeof havuz.bayt;
+                havuz.surec = platform::surec();
             }
-            havuz.kalan = sizeof havuz.bayt;
-            havuz.surec = platform::surec();
         }
-        std::memcpy(u, havuz.bayt + (sizeof havuz.bayt - havuz.kalan), sizeof u);
-        havuz.kalan -= 16;
+        if (havuz.kalan != 0) {
+            std::memcpy(u, havuz.bayt + (sizeof havuz.bayt - havuz.kalan), sizeof u);
+            havuz.kalan -= 16;
+        }
     }
     u[6] = static_cast<unsigned char>((u[6] & 0x0F) | 0x40);  // version 4
     u[8] = static_cast<unsigned char>((u[8] & 0x3F) | 0x80);  // RFC 4122 variant
@@ -278,7 +275,8 @@ void Depo::kaydi_yaz(std::string_view icerik, Yazma kip, Degisiklik d,
             // The last look, before the backup's link changes the file's status.
             if (beklenen && dosya_durumu(eski) != beklenen)
                 throw DegisiyorHatasi(
-                    "Dosya başka bir program tarafından yazılıyor: '" + eski.string() + "'", EBUSY);
+                    "Dosya başka bir program tarafından yazılıyor: '" + eski.string() + "'",
+                    platform::kod::kullanimda);
             yedek.degistirmeden_once(eski, d);
         });
     } catch (const KaliciOlmayabilirHatasi& e) {
@@ -360,7 +358,7 @@ platform::Dosya open_lock(const fs::path& p, int& err) {
         a.olustur = a.yalniz_yeni = false;
         h = platform::ac(p, a, fd);
         // A lock file of another user may still be locked through a read-only open.
-        if (h && (h->kod == EACCES || h->kod == EROFS)) {
+        if (h && (h->kod == platform::kod::izin || h->kod == platform::kod::salt_okunur)) {
             a.yazma = false;
             h = platform::ac(p, a, fd);
         }
@@ -371,7 +369,8 @@ platform::Dosya open_lock(const fs::path& p, int& err) {
     }
     platform::Durum st;
     if (platform::durum(fd, st) || st.tur != platform::DosyaTuru::normal) {
-        err = st.tur == platform::DosyaTuru::klasor ? EISDIR : EINVAL;
+        err =
+            st.tur == platform::DosyaTuru::klasor ? platform::kod::klasor : platform::kod::gecersiz;
         return {};
     }
     return fd;
@@ -397,8 +396,8 @@ namespace {
 // it) says so: the empty text when the failure is the lock file's own.
 std::string folder_fault(const fs::path& klasor, int err,
                          const std::function<bool(const fs::path&)>& yazilabilir) {
-    if (err == ENOENT || err == ENOTDIR) return hata_nedeni(err);
-    if ((err == EACCES || err == EPERM || err == EROFS) && !yazilabilir(klasor))
+    if (platform::kod_turu(err) == platform::Tur::yok) return hata_nedeni(err);
+    if (platform::kod_turu(err) == platform::Tur::izin && !yazilabilir(klasor))
         return hata_nedeni(err);
     return "";
 }
@@ -413,7 +412,8 @@ std::string folder_block(const fs::path& klasor, const std::string& neden) {
 std::string lock_fault(const fs::path& kilit, int err) {
     std::string neden = hata_nedeni(err);
     platform::Durum st;
-    if (!platform::durum(kilit, st, false) && st.baskasinin && (err == EACCES || err == EPERM))
+    if (!platform::durum(kilit, st, false) && st.baskasinin &&
+        (err == platform::kod::izin || err == platform::kod::yetki))
         neden += "; dosya başka bir kullanıcıya ait";
     return "Kayıt dosyasının kilit dosyası açılamıyor:\n" + kutu_yolu(kilit) + "\n(" + neden +
            ")\n\nProgram, aynı kayıt dosyası iki pencerede birden değiştirilmesin diye bu "
@@ -445,14 +445,14 @@ Depo::KilitDurumu Depo::calisma_kilidini_al() {
     }
     err = try_lock(fd);
     if (err != 0) {
-        if (err == EWOULDBLOCK) return KilitDurumu::baskasinda;
+        if (platform::kod_turu(err) == platform::Tur::mesgul) return KilitDurumu::baskasinda;
         kilit_hatasi_ = lock_fault(kilit, err);
         return KilitDurumu::alinamadi;
     }
     kilit_ = std::move(fd);
     kilit_derinligi_ = 1;  // released only with the Depo
     if (!yazilabilir(klasor)) {
-        yazma_engeli_ = folder_block(klasor, hata_nedeni(EACCES));
+        yazma_engeli_ = folder_block(klasor, hata_nedeni(platform::kod::izin));
         return KilitDurumu::salt_okunur;
     }
     return KilitDurumu::alindi;
@@ -475,11 +475,11 @@ Depo::Kilit Depo::kilitle(int bekleme_ms) {
             throw DosyaHatasi(lock_fault(kilit, err), err);
         for (int waited = 0; fd.acik(); waited += 20) {
             err = try_lock(fd);
-            if (err != EWOULDBLOCK || waited >= bekleme_ms) break;
+            if (platform::kod_turu(err) != platform::Tur::mesgul || waited >= bekleme_ms) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         if (fd.acik() && err != 0) {
-            if (err == EWOULDBLOCK)
+            if (platform::kod_turu(err) == platform::Tur::mesgul)
                 throw DosyaHatasi(
                     "Kayıt dosyası başka bir program tarafından kullanılıyor "
                     "(kilit: '" +
@@ -503,7 +503,7 @@ void Depo::dosyayi_olustur() {
     try {
         Kilit kilit = kilitle();
         if (something_at(DOSYA_ADI)) return;
-        if (!yazma_engeli_.empty()) throw DosyaHatasi(yazma_engeli_, EACCES);
+        if (!yazma_engeli_.empty()) throw DosyaHatasi(yazma_engeli_, platform::kod::izin);
         guvenli_yaz(DOSYA_ADI, baslik_satiri(), Yazma::olustur);
         son_yazilan_ = dosya_durumu(DOSYA_ADI);
     } catch (const DosyaHatasi& e) {
@@ -643,7 +643,8 @@ Depo::TabloOkuma Depo::verileri_oku_degistiyse(TabloOkuma& onceki, bool imza_yet
         if (hata_oncesi) hata_oncesi();
         // The hint about permissions only where they are the cause.
         auto* d = dynamic_cast<const DosyaHatasi*>(&e);
-        bool izin = d && (d->hata_kodu == EACCES || d->hata_kodu == EPERM);
+        bool izin =
+            d && (d->hata_kodu == platform::kod::izin || d->hata_kodu == platform::kod::yetki);
         bildir("CSV Okuma Hatası", "CSV dosyası okunamadı!\n\nHata: ", e.what(),
                izin ? "\n\nLütfen " + DOSYA_ADI.string() +
                           " dosyasını okuma izniniz olduğundan emin olun."
@@ -709,7 +710,8 @@ bool Depo::yarim_dosyayi_sor(const CsvTablo& tablo, const DosyaDurumu& durum) {
 std::optional<Depo::YazmaOkumasi> Depo::yazmak_icin_oku(std::string_view etiket, bool sessiz) {
     for (int tur = 0; tur < 3; ++tur) {
         platform::Durum st;
-        if (auto h = platform::durum(DOSYA_ADI, st); h && h->kod == ENOENT) return YazmaOkumasi{};
+        if (auto h = platform::durum(DOSYA_ADI, st); h && h->kod == platform::kod::yok)
+            return YazmaOkumasi{};
         try {
             DosyaDurumu durum;
             std::string icerik =
@@ -730,7 +732,8 @@ std::optional<Depo::YazmaOkumasi> Depo::yazmak_icin_oku(std::string_view etiket,
         } catch (const std::runtime_error& e) {
             if (sessiz) return std::nullopt;
             auto* d = dynamic_cast<const DosyaHatasi*>(&e);
-            bool izin = d && (d->hata_kodu == EACCES || d->hata_kodu == EPERM);
+            bool izin =
+                d && (d->hata_kodu == platform::kod::izin || d->hata_kodu == platform::kod::yetki);
             bildir("CSV Okuma Hatası", "CSV dosyası okunamadı!\n\nHata: ", e.what(),
                    izin ? "\n\nLütfen " + DOSYA_ADI.string() +
                               " dosyasını okuma izniniz olduğundan emin olun."

@@ -65,8 +65,9 @@ Dosya open_regular(const fs::path& yol, Durum& st) {
     Dosya fd;
     if (auto h = platform::ac(yol, {}, fd)) fail(*h, yol);
     if (auto h = platform::durum(fd, st)) fail(*h, yol);
-    if (st.tur == DosyaTuru::klasor) fail(EISDIR, yol);
-    if (st.tur != DosyaTuru::normal) throw DosyaHatasi(normal_degil_mesaji(yol, st.tur), EINVAL);
+    if (st.tur == DosyaTuru::klasor) fail(platform::kod::klasor, yol);
+    if (st.tur != DosyaTuru::normal)
+        throw DosyaHatasi(normal_degil_mesaji(yol, st.tur), platform::kod::gecersiz);
     return fd;
 }
 
@@ -119,7 +120,7 @@ std::string dosyayi_oku(const fs::path& yol, std::size_t sinir) {
     Dosya fd = open_regular(yol, st);
     if (static_cast<std::uintmax_t>(st.boyut) > sinir)
         throw DosyaHatasi(buyuk_dosya_mesaji(yol, static_cast<std::uintmax_t>(st.boyut), sinir),
-                          EFBIG);
+                          platform::kod::buyuk);
     return read_fd(fd, yol, static_cast<std::size_t>(st.boyut > 0 ? st.boyut : 0));
 }
 
@@ -204,7 +205,8 @@ void kararli(const fs::path& yol, const Kararlilik& k, const std::optional<Dosya
         }
         if (clock::now() >= son)
             throw DegisiyorHatasi(
-                "Dosya başka bir program tarafından yazılıyor: '" + yol.string() + "'", EBUSY);
+                "Dosya başka bir program tarafından yazılıyor: '" + yol.string() + "'",
+                platform::kod::kullanimda);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }
@@ -217,7 +219,7 @@ std::string kararli_oku(const fs::path& yol, std::size_t sinir, const Kararlilik
     kararli(yol, k, bilinen, durum, [&](Dosya& fd, const Durum& st) {
         if (static_cast<std::uintmax_t>(st.boyut) > sinir)
             throw DosyaHatasi(buyuk_dosya_mesaji(yol, static_cast<std::uintmax_t>(st.boyut), sinir),
-                              EFBIG);
+                              platform::kod::buyuk);
         out = read_fd(fd, yol, static_cast<std::size_t>(st.boyut));
     });
     return out;
@@ -237,16 +239,16 @@ void guvenli_yaz(const fs::path& hedef_yolu, std::string_view icerik, Yazma kip,
     Durum st;
     const platform::Sonuc yok = platform::durum(hedef, st);
     const bool exists = !yok;
-    if (yok && yok->kod != ENOENT) fail(*yok, hedef);
-    if (exists && kip == Yazma::olustur) fail(EEXIST, hedef);
+    if (yok && yok->kod != platform::kod::yok) fail(*yok, hedef);
+    if (exists && kip == Yazma::olustur) fail(platform::kod::var, hedef);
 
     unsigned mode = platform::yeni_dosya_izinleri();
     std::string old;
     if (exists) {
-        if (st.tur == DosyaTuru::klasor) fail(EISDIR, hedef);
+        if (st.tur == DosyaTuru::klasor) fail(platform::kod::klasor, hedef);
         // A device or FIFO is never replaced by a file of its mode, nor opened.
         if (st.tur != DosyaTuru::normal)
-            throw DosyaHatasi(normal_degil_mesaji(hedef, st.tur), EINVAL);
+            throw DosyaHatasi(normal_degil_mesaji(hedef, st.tur), platform::kod::gecersiz);
         // The rename below needs only the folder's permission; a register
         // that may not be written itself must stay as it is, also for root.
         Dosya probe;
@@ -256,8 +258,8 @@ void guvenli_yaz(const fs::path& hedef_yolu, std::string_view icerik, Yazma kip,
         if (auto h = platform::ac(hedef, a, probe)) fail(*h, hedef);
         if (auto h = platform::durum(probe, st)) fail(*h, hedef);
         if (st.tur != DosyaTuru::normal)
-            throw DosyaHatasi(normal_degil_mesaji(hedef, st.tur), EINVAL);
-        if ((st.izinler & 0222) == 0) fail(EACCES, hedef);
+            throw DosyaHatasi(normal_degil_mesaji(hedef, st.tur), platform::kod::gecersiz);
+        if ((st.izinler & 0222) == 0) fail(platform::kod::izin, hedef);
         mode = st.izinler;
         if (kip == Yazma::ekle) old = dosyayi_oku(hedef);
     }

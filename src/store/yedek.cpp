@@ -153,8 +153,8 @@ void Yedekleme::yedekle(const fs::path& eski, const std::string& ad, bool sonek)
                 yeni_yapilanlar_.push_back(yol);  // made, if perhaps not on disk yet
                 return hata(e.what());
             } catch (const DosyaHatasi& e) {
-                if (e.hata_kodu != EEXIST) return hata(e.what());
-                h = platform::Hata{platform::Tur::var, EEXIST};
+                if (platform::kod_turu(e.hata_kodu) != platform::Tur::var) return hata(e.what());
+                h = platform::Hata{platform::Tur::var, platform::kod::var};
             }
         }
         if (!h) {

@@ -1,19 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/test_support.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/dosya.h"
+
 namespace rdtest {
 
 TempDir::TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "rudodedi-test-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
+    // A name nobody else can have taken, made only if it is not there.
+    for (int i = 0;; ++i) {
+        unsigned char b[6];
+        if (!platform::rastgele(b, sizeof b)) throw std::runtime_error("no random bytes");
+        static constexpr char harf[] =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        std::string ad = "rudodedi-test-";
+        for (unsigned char c : b) ad += harf[c % 62];
+        fs::path p = fs::temp_directory_path() / ad;
+        auto h = platform::klasor_olustur(p, 0700);
+        if (!h) {
+            path_ = p;
+            break;
+        }
+        if (h->tur != platform::Tur::var || i > 100)
+            throw std::runtime_error("cannot make a folder in " +
+                                     fs::temp_directory_path().string());
+    }
     old_cwd_ = fs::current_path();
     fs::current_path(path_);
 }

@@ -296,7 +296,8 @@ TEST_F(EveryCallFails, EachCallOfEachChangeHasItsOutcome) {
                 ASSERT_EQ(kutu.size(), 1u);
                 const std::string& t = kutu[0].title;
                 EXPECT_TRUE(t == "Yazma Hatası" || t == "Kayıt Ekleme Hatası") << t;
-                EXPECT_NE(kutu[0].message.find(store::hata_nedeni(ENOSPC)), std::string::npos)
+                EXPECT_NE(kutu[0].message.find(store::hata_nedeni(platform::kod_of(Tur::dolu))),
+                          std::string::npos)
                     << kutu[0].message;
             } else if (yer == Yer::yedek) {
                 // The change goes on; the backup's failure is said and logged.
