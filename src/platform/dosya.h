@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 namespace platform {
@@ -46,25 +47,28 @@ std::string kod_nedeni(int kod);
 int kod_of(Tur t);
 // The kind of a code of this system.
 Tur kod_turu(int kod);
+// The code of this system for a failure of std::filesystem, whose C
+// library may answer with errno where the system has codes of its own.
+int kod_of(const std::error_code& ec);
 
 // The codes of this system that callers name where the kind says too
 // little: errno on POSIX, the system's error codes on Windows.
 namespace kod {
 #ifdef _WIN32
-inline constexpr int yok = 2;           // ERROR_FILE_NOT_FOUND
-inline constexpr int yol_yok = 3;       // ERROR_PATH_NOT_FOUND
-inline constexpr int izin = 5;          // ERROR_ACCESS_DENIED
-inline constexpr int yetki = 1314;      // ERROR_PRIVILEGE_NOT_HELD
-inline constexpr int salt_okunur = 19;  // ERROR_WRITE_PROTECT
-inline constexpr int var = 80;          // ERROR_FILE_EXISTS
-inline constexpr int klasor = 336;      // ERROR_DIRECTORY_NOT_SUPPORTED
-inline constexpr int kilitli = 33;      // ERROR_LOCK_VIOLATION
-inline constexpr int kullanimda = 32;   // ERROR_SHARING_VIOLATION
-inline constexpr int buyuk = 223;       // ERROR_FILE_TOO_LARGE
-inline constexpr int gecersiz = 87;     // ERROR_INVALID_PARAMETER
+inline constexpr int yok = 2;             // ERROR_FILE_NOT_FOUND
+inline constexpr int klasor_degil = 267;  // ERROR_DIRECTORY
+inline constexpr int izin = 5;            // ERROR_ACCESS_DENIED
+inline constexpr int yetki = 1314;        // ERROR_PRIVILEGE_NOT_HELD
+inline constexpr int salt_okunur = 19;    // ERROR_WRITE_PROTECT
+inline constexpr int var = 80;            // ERROR_FILE_EXISTS
+inline constexpr int klasor = 336;        // ERROR_DIRECTORY_NOT_SUPPORTED
+inline constexpr int kilitli = 33;        // ERROR_LOCK_VIOLATION
+inline constexpr int kullanimda = 32;     // ERROR_SHARING_VIOLATION
+inline constexpr int buyuk = 223;         // ERROR_FILE_TOO_LARGE
+inline constexpr int gecersiz = 87;       // ERROR_INVALID_PARAMETER
 #else
 inline constexpr int yok = ENOENT;
-inline constexpr int yol_yok = ENOTDIR;
+inline constexpr int klasor_degil = ENOTDIR;
 inline constexpr int izin = EACCES;
 inline constexpr int yetki = EPERM;
 inline constexpr int salt_okunur = EROFS;

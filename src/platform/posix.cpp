@@ -110,6 +110,8 @@ int kod_of(Tur t) {
 
 Tur kod_turu(int kod) { return tur_of(kod); }
 
+int kod_of(const std::error_code& ec) { return ec.value(); }
+
 namespace sistem {
 
 std::string kod_metni(int err) {

@@ -7,6 +7,7 @@
 #include <bcrypt.h>
 #include <rpc.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -203,6 +204,39 @@ int kod_of(Tur t) {
 }
 
 Tur kod_turu(int kod) { return tur_of(static_cast<DWORD>(kod)); }
+
+int kod_of(const std::error_code& ec) {
+    if (ec.category() != std::generic_category()) return ec.value();
+    switch (ec.value()) {
+        case ENOENT:
+            return ERROR_FILE_NOT_FOUND;
+        case ENOTDIR:
+            return ERROR_DIRECTORY;
+        case EACCES:
+        case EPERM:
+            return ERROR_ACCESS_DENIED;
+        case EROFS:
+            return ERROR_WRITE_PROTECT;
+        case EEXIST:
+            return ERROR_ALREADY_EXISTS;
+        case ENOSPC:
+            return ERROR_DISK_FULL;
+        case EXDEV:
+            return ERROR_NOT_SAME_DEVICE;
+        case EISDIR:
+            return ERROR_DIRECTORY_NOT_SUPPORTED;
+        case ENAMETOOLONG:
+            return ERROR_FILENAME_EXCED_RANGE;
+        case EBUSY:
+            return ERROR_SHARING_VIOLATION;
+        case EINVAL:
+            return ERROR_INVALID_PARAMETER;
+        case ENOMEM:
+            return ERROR_NOT_ENOUGH_MEMORY;
+        default:
+            return ERROR_IO_DEVICE;
+    }
+}
 
 namespace sistem {
 

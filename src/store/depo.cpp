@@ -43,7 +43,7 @@ std::string cannot_hold(const fs::path& dir) {
     fs::file_status st = fs::status(dir, ec);
     if (!fs::exists(st)) {
         fs::create_directories(dir, ec);
-        if (ec) return hata_nedeni(ec.value());
+        if (ec) return hata_nedeni(platform::kod_of(ec));
         st = fs::status(dir, ec);
     }
     if (!fs::is_directory(st)) return "bu adda bir dosya var, klasör değil";
@@ -74,7 +74,7 @@ VeriKlasoru veri_klasoru_belirle(const fs::path& ev, const char* xdg_data_home) 
     } else {
         fs::create_directories(tercih, ec);
         if (!ec && fs::is_directory(tercih, ec)) return {tercih, ""};
-        neden = ec ? hata_nedeni(ec.value()) : "klasör oluşturulamadı";
+        neden = ec ? hata_nedeni(platform::kod_of(ec)) : "klasör oluşturulamadı";
     }
     const fs::path yedek = yedek_veri_klasoru(ev, xdg_data_home);
     const std::string yedek_neden = cannot_hold(yedek);

@@ -1,8 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/test_support.h"
 
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h, whose types it uses.
+#include <shellapi.h>
+#else
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -42,6 +60,207 @@ TempDir::~TempDir() {
         fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
     fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(path_, ec);
+}
+
+const char* read_only_folder_writable() {
+#ifdef _WIN32
+    return "a folder's read-only attribute bars nothing on Windows";
+#else
+    return ::geteuid() == 0 ? "root writes into any folder" : nullptr;
+#endif
+}
+
+unsigned mode_of(const fs::path& p) {
+    platform::Durum st;
+    if (auto h = platform::durum(p, st))
+        throw std::runtime_error("no status of " + p.string() + ": " + platform::neden(*h));
+    return st.izinler;
+}
+
+void set_mode(const fs::path& p, unsigned mode) {
+    if (auto h = platform::izinleri_ver(p, mode))
+        throw std::runtime_error("cannot set the mode of " + p.string() + ": " +
+                                 platform::neden(*h));
+}
+
+unsigned as_kept(unsigned mode, bool folder) {
+#ifdef _WIN32
+    return ((mode & 0222) ? 0666u : 0444u) | (folder ? 0111u : 0u);
+#else
+    (void)folder;
+    return mode;
+#endif
+}
+
+#ifdef _WIN32
+// A folder's read-only attribute bars nothing, and Wine keeps no access
+// rules: nothing makes a folder unwritable here.
+Unwritable::Unwritable(const fs::path& p) : p_(p) {}
+Unwritable::~Unwritable() = default;
+#else
+Unwritable::Unwritable(const fs::path& p) : p_(p) {
+    ::chmod(p.c_str(), 0555);
+    if (::geteuid() != 0) {
+        ok_ = true;
+        return;
+    }
+    int fd = ::open(p.c_str(), O_RDONLY | O_DIRECTORY);
+    int flags = 0;
+    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+        flags |= FS_IMMUTABLE_FL;
+        ok_ = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    if (fd >= 0) ::close(fd);
+}
+
+Unwritable::~Unwritable() {
+    int fd = ::open(p_.c_str(), O_RDONLY | O_DIRECTORY);
+    int flags = 0;
+    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_IMMUTABLE_FL)) {
+        flags &= ~FS_IMMUTABLE_FL;
+        ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    }
+    if (fd >= 0) ::close(fd);
+    ::chmod(p_.c_str(), 0755);
+}
+#endif
+
+const char* no_symlinks() {
+#ifdef _WIN32
+    return "symbolic links need an administrator or developer mode on Windows, and Wine has none";
+#else
+    return nullptr;
+#endif
+}
+
+int as_nobody(const std::function<int()>& f) {
+#ifdef _WIN32
+    (void)f;
+    return -1;
+#else
+    if (::geteuid() != 0) return -1;
+    std::fflush(nullptr);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(99);
+        _exit(f());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) != 99 ? WEXITSTATUS(status) : -1;
+#endif
+}
+
+namespace {
+
+constexpr const char* CHILD_FLAG = "--rd-test-child";
+
+std::map<std::string, ChildFunction>& child_modes() {
+    static std::map<std::string, ChildFunction> m;
+    return m;
+}
+
+#ifdef _WIN32
+std::wstring quoted(const std::wstring& a) {
+    // The quoting CommandLineToArgvW undoes.
+    std::wstring q = L"\"";
+    std::size_t slashes = 0;
+    for (wchar_t c : a) {
+        if (c == L'\\') {
+            ++slashes;
+            continue;
+        }
+        q.append(c == L'"' ? slashes * 2 + 1 : slashes, L'\\');
+        slashes = 0;
+        q += c;
+    }
+    q.append(slashes * 2, L'\\');
+    return q + L"\"";
+}
+#endif
+
+}  // namespace
+
+ChildMode::ChildMode(const char* name, ChildFunction f) { child_modes()[name] = f; }
+
+Child::Child(const std::string& name, const std::vector<std::string>& args) {
+    const auto it = child_modes().find(name);
+    if (it == child_modes().end()) throw std::logic_error("no child mode " + name);
+#ifdef _WIN32
+    wchar_t self[32768];
+    const DWORD n = ::GetModuleFileNameW(nullptr, self, 32768);
+    if (n == 0 || n >= 32768) throw std::runtime_error("GetModuleFileNameW failed");
+    std::wstring line = quoted(self) + L" " + quoted(fs::path(CHILD_FLAG).wstring()) + L" " +
+                        quoted(fs::path(name).wstring());
+    for (const auto& a : args) line += L" " + quoted(fs::path(a).wstring());
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!::CreateProcessW(self, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                          nullptr, &si, &pi))
+        throw std::runtime_error("CreateProcessW failed: " + std::to_string(::GetLastError()));
+    ::CloseHandle(pi.hThread);
+    process_ = reinterpret_cast<std::intptr_t>(pi.hProcess);
+#else
+    std::fflush(nullptr);
+    pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) _exit(it->second(args));
+    process_ = pid;
+#endif
+}
+
+Child::~Child() {
+    if (process_ == -1) return;
+    kill();
+    wait();
+}
+
+void Child::kill() {
+    if (process_ == -1) return;
+#ifdef _WIN32
+    ::TerminateProcess(reinterpret_cast<HANDLE>(process_), 137);
+#else
+    ::kill(static_cast<pid_t>(process_), SIGKILL);
+#endif
+}
+
+int Child::wait() {
+    if (process_ == -1) return -1;
+    int r = -1;
+#ifdef _WIN32
+    HANDLE h = reinterpret_cast<HANDLE>(process_);
+    ::WaitForSingleObject(h, INFINITE);
+    DWORD code = 0;
+    if (::GetExitCodeProcess(h, &code)) r = static_cast<int>(code);
+    ::CloseHandle(h);
+#else
+    int status = 0;
+    while (::waitpid(static_cast<pid_t>(process_), &status, 0) < 0 && errno == EINTR) {
+    }
+    r = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+#endif
+    process_ = -1;
+    return r;
+}
+
+int run_child_mode(int argc, char** argv) {
+    if (argc < 3 || std::string_view(argv[1]) != CHILD_FLAG) return -1;
+    std::vector<std::string> args;
+#ifdef _WIN32
+    // The arguments as they were given, not in the ANSI code page.
+    int wn = 0;
+    wchar_t** w = ::CommandLineToArgvW(::GetCommandLineW(), &wn);
+    for (int i = 2; w && i < wn; ++i) args.push_back(fs::path(w[i]).string());
+    ::LocalFree(w);
+#else
+    for (int i = 2; i < argc; ++i) args.push_back(argv[i]);
+#endif
+    if (args.empty()) return 2;
+    const auto it = child_modes().find(args[0]);
+    if (it == child_modes().end()) return 3;
+    args.erase(args.begin());
+    return it->second(args);
 }
 
 void write_file(const fs::path& p, std::string_view content) {

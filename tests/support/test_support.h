@@ -3,8 +3,10 @@
 // register's text, and a recording stand-in for the store's message boxes.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,9 +31,67 @@ class TempDir {
 };
 
 void write_file(const fs::path& p, std::string_view content);
+
+// Why a folder without write permission does not stop this process from
+// making files in it (root; Windows, where a folder's read-only attribute
+// bars nothing), or nullptr where it does.
+const char* read_only_folder_writable();
+// A file's permission bits as the file layer reports them, and set by it.
+unsigned mode_of(const fs::path& p);
+void set_mode(const fs::path& p, unsigned mode);
+// The bits a file set to mode reports on this system: on Windows only the
+// read-only attribute is kept.
+unsigned as_kept(unsigned mode, bool folder = false);
+
+// Makes a folder unwritable while it lives, for root too (by Linux's
+// immutable attribute); ok() false where that cannot be done here.
+class Unwritable {
+  public:
+    explicit Unwritable(const fs::path& p);
+    ~Unwritable();
+    Unwritable(const Unwritable&) = delete;
+    Unwritable& operator=(const Unwritable&) = delete;
+    bool ok() const { return ok_; }
+
+  private:
+    fs::path p_;
+    bool ok_ = false;
+};
 // Names of the entries of a folder, but for the register's lock file.
 std::vector<std::string> names_in(const fs::path& folder);
 std::string read_file(const fs::path& p);
+
+// Why the tests cannot make symbolic links here, or nullptr where they can.
+const char* no_symlinks();
+
+// Runs f as the user nobody in a child process; its exit status, or -1 when
+// privileges cannot be dropped here (not root; Windows): the caller skips.
+int as_nobody(const std::function<int()>& f);
+
+// A second process that runs one of the tests' child functions: on POSIX a
+// forked child, on Windows this test program started again in its child
+// mode. A child function is registered under a name at static
+// initialisation; its arguments are texts, its exit status its answer.
+using ChildFunction = int (*)(const std::vector<std::string>& args);
+struct ChildMode {
+    ChildMode(const char* name, ChildFunction f);
+};
+class Child {
+  public:
+    Child(const std::string& name, const std::vector<std::string>& args);
+    ~Child();  // killed if it still runs
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    // Its exit status once it has ended.
+    int wait();
+    void kill();
+
+  private:
+    std::intptr_t process_ = -1;
+};
+// The tests' main calls this first: in the child mode, runs the child
+// function the command line names and gives its status; -1 otherwise.
+int run_child_mode(int argc, char** argv);
 
 // The register's header row followed by the given rows, in the CSV form.
 std::string register_text(const std::vector<store::Kayit>& rows);

@@ -330,7 +330,8 @@ TEST_F(EveryCallFails, EachCallOfEachChangeHasItsOutcome) {
         for (std::size_t k = 1; k <= noktalar.size(); ++k) {
             if (noktalar[k - 1].islem != Islem::bagla || noktalar[k - 1].yer != Yer::yedek)
                 continue;
-            for (Hata h : {Hata{Tur::baska_aygit, EXDEV}, Hata{Tur::desteklenmiyor, EPERM}}) {
+            for (Hata h : {Hata{Tur::baska_aygit, platform::kod_of(Tur::baska_aygit)},
+                           Hata{Tur::desteklenmiyor, platform::kod::yetki}}) {
                 SCOPED_TRACE("link refused, k = " + std::to_string(k));
                 Ortam o(op.ilk);
                 platform::ariza::kur(Islem::hepsi, k, h);

@@ -2,8 +2,6 @@
 #include "store/depo.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <regex>
 #include <set>
@@ -21,11 +19,7 @@ class Store : public ::testing::Test {
     Store() : data(dir.path() / "veri") { fs::create_directory(data); }
     store::Depo depo_at(const fs::path& folder) { return store::Depo(folder, boxes); }
     std::string log() { return fs::exists("hata_log.txt") ? read_file("hata_log.txt") : ""; }
-    mode_t mode(const fs::path& p) {
-        struct stat st {};
-        ::stat(p.c_str(), &st);
-        return st.st_mode & 07777;
-    }
+    unsigned mode(const fs::path& p) { return mode_of(p); }
     std::vector<std::string> titles() {
         std::vector<std::string> t;
         for (const auto& b : boxes.shown) t.push_back(b.title);
@@ -63,15 +57,15 @@ TEST_F(Store, FallBackFolderIsAnnounced) {
         std::string reason;
     };
     const std::vector<Case> cases{
-        {h1, "", h1 / ".local/share/rudodedi", "bu adda bir dosya var, klasör değil"},
-        {h1, "relative/xdg", h1 / ".local/share/rudodedi",
+        {h1, "", h1 / ".local" / "share" / "rudodedi", "bu adda bir dosya var, klasör değil"},
+        {h1, "relative/xdg", h1 / ".local" / "share" / "rudodedi",
          "bu adda bir dosya var, klasör değil"},  // ignored
         {h2, xdg.string(), xdg / "rudodedi", "Yolun bir parçası klasör değil"},
         {h3, xdg.string(), xdg / "rudodedi", "Yazma izni yok"},  // read-only HOME
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.home.string() + " " + c.xdg_data_home);
-        if (c.home == h3 && ::geteuid() == 0) continue;  // root writes anywhere
+        if (c.home == h3 && read_only_folder_writable()) continue;
         store::VeriKlasoru k = store::veri_klasoru_belirle(
             c.home, c.xdg_data_home.empty() ? nullptr : c.xdg_data_home.c_str());
         EXPECT_EQ(k.yol, c.used);
@@ -103,7 +97,7 @@ TEST_F(Store, NoWritableFolderAtAllIsSaidAndNothingIsMade) {
     ASSERT_EQ(titles(),
               (std::vector<std::string>{"Dosya Oluşturma Hatası", "Kayıt Ekleme Hatası"}));
     EXPECT_EQ(boxes.shown[0].log_then, "");
-    std::string e = store::sistem_mesaji(ENOTDIR, k.yol / store::DOSYA_ISMI);
+    std::string e = store::sistem_mesaji(platform::kod::klasor_degil, k.yol / store::DOSYA_ISMI);
     EXPECT_EQ(boxes.shown[1].log_then, "[DOSYA OLUŞTURMA HATASI] " + e + "\n");
     EXPECT_EQ(log(), "[DOSYA OLUŞTURMA HATASI] " + e + "\n[KAYIT EKLEME HATASI] " + e + "\n");
     EXPECT_EQ(boxes.shown[0].message, "CSV dosyası oluşturulamadı!\n\nHata: " + e + "\n\nLütfen " +
@@ -266,13 +260,13 @@ TEST_F(Store, RegisterTooLargeToHoldIsRefusedBeforeItIsRead) {
 TEST_F(Store, RewriteWritesHeaderAndRowsAndKeepsPermissions) {
     store::Depo d = depo_at(data);
     write_file(d.DOSYA_ADI, "old\r\n");
-    ::chmod(d.DOSYA_ADI.c_str(), 0640);
+    set_mode(d.DOSYA_ADI, 0640);
     std::vector<store::Kayit> rows{{"1", "a\nb", "x,y"}, {}, {""}, {"😀", "{", "\\", "$HOME"}};
     ASSERT_TRUE(d.tum_verileri_yaz(rows));
     EXPECT_EQ(read_file(d.DOSYA_ADI),
               "ID,Öğrenci No,Adı Soyadı,Sınıf,Tarih,Olay Tipi,Açıklama,İşlem,1. Uyarı,2. Uyarı,"
               "3. Uyarı\r\n1,\"a\nb\",\"x,y\"\r\n\r\n\"\"\r\n😀,{,\\,$HOME\r\n");
-    EXPECT_EQ(mode(d.DOSYA_ADI), 0640u);
+    EXPECT_EQ(mode(d.DOSYA_ADI), as_kept(0640));
     EXPECT_EQ(d.verileri_oku().kayitlar, rows);
     // Nothing is left beside the register but the day's backup of it.
     std::set<std::string> left;
@@ -291,13 +285,13 @@ TEST_F(Store, ReadOnlyRegisterStaysAsItWas) {
     store::Depo d = depo_at(data);
     const std::string before = register_text({{"1", "Ali"}});
     write_file(d.DOSYA_ADI, before);
-    ::chmod(d.DOSYA_ADI.c_str(), 0444);
+    set_mode(d.DOSYA_ADI, 0444);
     EXPECT_FALSE(d.tum_verileri_yaz({}));
     EXPECT_FALSE(d.kayit_ekle_veritabani(new_record("1", "", "", "", "", "")));
     EXPECT_EQ(read_file(d.DOSYA_ADI), before);
     EXPECT_EQ(mode(d.DOSYA_ADI), 0444u);
     ASSERT_EQ(titles(), (std::vector<std::string>{"Yazma Hatası", "Kayıt Ekleme Hatası"}));
-    std::string e = store::sistem_mesaji(EACCES, d.DOSYA_ADI);
+    std::string e = store::sistem_mesaji(platform::kod::izin, d.DOSYA_ADI);
     EXPECT_EQ(boxes.shown[0].message,
               "Veri dosyasına yazarken bir hata oluştu: " + e + "\n\nLütfen " + data.string() +
                   " klasörüne ve içindeki kayıt dosyasına yazma izniniz olduğundan emin olun.");
@@ -306,11 +300,11 @@ TEST_F(Store, ReadOnlyRegisterStaysAsItWas) {
 }
 
 TEST_F(Store, FolderWithoutWritePermission) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+    if (const char* why = read_only_folder_writable()) GTEST_SKIP() << why;
     store::Depo d = depo_at(data);
     const std::string before = register_text({{"1", "Ali"}});
     write_file(d.DOSYA_ADI, before);
-    ::chmod(data.c_str(), 0555);
+    fs::permissions(data, fs::perms(0555));
     EXPECT_FALSE(d.tum_verileri_yaz({}));
     EXPECT_EQ(read_file(d.DOSYA_ADI), before);
     EXPECT_EQ(titles(), (std::vector<std::string>{"Yazma Hatası"}));

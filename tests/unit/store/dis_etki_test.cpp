@@ -4,17 +4,15 @@
 // while a change is saved, a file cut off inside a row, a folder that may
 // not be written, a fall-back register left behind, and a link planted at
 // the error log's name.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <memory>
 #include <thread>
 
+#include "platform/dosya.h"
 #include "store/depo.h"
 #include "store/dosya.h"
 #include "support/test_support.h"
@@ -43,6 +41,7 @@ class Outside : public ::testing::Test {
 
 // Every path to one register meets one lock: the second store is kept out.
 TEST_F(Outside, EveryPathToOneRegisterMeetsOneLock) {
+    if (const char* why = no_symlinks()) GTEST_SKIP() << why;
     write_file(data / store::DOSYA_ISMI, register_text({{"r-1", "1", "Ali"}}));
     // Another home's folder holding a link to the register, and another
     // home's folder that is a link to the register's folder.
@@ -104,6 +103,7 @@ TEST_F(Outside, ALockThatCannotBeTakenStopsTheRun) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.reason.find("bağlantı") != std::string::npos && no_symlinks()) continue;
         c.plant();
         store::Depo d(data, boxes);
         EXPECT_EQ(d.calisma_kilidini_al(), Durum::alinamadi);
@@ -119,21 +119,6 @@ TEST_F(Outside, ALockThatCannotBeTakenStopsTheRun) {
     }
 }
 
-// Runs f as the user nobody in a child process; its exit status, or -1 when
-// privileges cannot be dropped here (the caller skips).
-int as_nobody(const std::function<int()>& f) {
-    if (::geteuid() != 0) return -1;
-    std::fflush(nullptr);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(99);
-        _exit(f());
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) != 99 ? WEXITSTATUS(status) : -1;
-}
-
 // A lock file left 0600 by root with umask 077: another user's run stops
 // with the box rather than running without the lock.
 TEST_F(Outside, AnotherUsersLockFileStopsTheRun) {
@@ -141,8 +126,8 @@ TEST_F(Outside, AnotherUsersLockFileStopsTheRun) {
     fs::permissions(data, fs::perms::all);
     write_file(data / store::DOSYA_ISMI, register_text({}));
     fs::permissions(data / store::DOSYA_ISMI, fs::perms::all);
-    int fd = ::open((data / store::KILIT_ISMI).c_str(), O_CREAT | O_WRONLY, 0600);
-    ::close(fd);
+    write_file(data / store::KILIT_ISMI, "");
+    fs::permissions(data / store::KILIT_ISMI, fs::perms::owner_read | fs::perms::owner_write);
     int r = as_nobody([&] {
         RecordingBoxes b;
         store::Depo d(data, b);
@@ -150,7 +135,7 @@ TEST_F(Outside, AnotherUsersLockFileStopsTheRun) {
         if (d.kilit_hatasi().find("dosya başka bir kullanıcıya ait") == std::string::npos) return 2;
         return d.kayit_ekle_veritabani(new_record("1", "", "", "", "", "")) ? 3 : 0;
     });
-    if (r < 0) GTEST_SKIP() << "cannot run as another user here (not root)";
+    if (r < 0) GTEST_SKIP() << "cannot run as another user here (only root can, on POSIX)";
     EXPECT_EQ(r, 0);
     EXPECT_EQ(read_file(data / store::DOSYA_ISMI), register_text({}));
 }
@@ -169,7 +154,8 @@ TEST_F(Outside, AReadOnlyFolderShowsTheRegisterAndRefusesChanges) {
         fs::permissions(p, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                fs::perms::others_read | fs::perms::others_exec);
     int r = as_nobody([&] {
-        store::VeriKlasoru k = store::veri_klasoru_belirle(home, (dir.path() / "xdg").c_str());
+        store::VeriKlasoru k =
+            store::veri_klasoru_belirle(home, (dir.path() / "xdg").string().c_str());
         if (k.yol != folder || !k.uyari.empty()) return 1;
         RecordingBoxes b;
         store::Depo d(k.yol, b);
@@ -190,29 +176,50 @@ TEST_F(Outside, AReadOnlyFolderShowsTheRegisterAndRefusesChanges) {
                 return 7;
         return 0;
     });
-    if (r < 0) GTEST_SKIP() << "cannot run as another user here (not root)";
+    if (r < 0) GTEST_SKIP() << "cannot run as another user here (only root can, on POSIX)";
     EXPECT_EQ(r, 0);
     EXPECT_EQ(read_file(folder / store::DOSYA_ISMI), before);
     EXPECT_FALSE(fs::exists(dir.path() / "xdg"));
 }
 
-// Writes `content` over the register in place, in chunks, as a copy with
-// cp does: a child process, so that the store's process sees a stranger.
-pid_t slow_copy(const fs::path& p, std::string content, int chunks, std::chrono::milliseconds gap,
-                int rounds = 1) {
-    pid_t pid = ::fork();
-    if (pid != 0) return pid;
+// Writes the content of a file over the register in place, in chunks, as a
+// copy with cp does: args the register, the content's file, the chunks,
+// the gap in ms, the rounds.
+int slow_copy_child(const std::vector<std::string>& args) {
+    const std::string content = read_file(args.at(1));
+    const int chunks = std::stoi(args.at(2)), rounds = std::stoi(args.at(4));
+    const std::chrono::milliseconds gap(std::stoi(args.at(3)));
     for (int r = 0; r < rounds; ++r) {
-        int fd = ::open(p.c_str(), O_WRONLY | O_TRUNC);
-        if (fd < 0) _exit(1);
+        std::ofstream f(fs::path(args.at(0)), std::ios::binary | std::ios::trunc);
+        if (!f) return 1;
+        if (r == 0) write_file(args.at(1) + ".basladi", "");
         const std::size_t step = content.size() / static_cast<std::size_t>(chunks) + 1;
         for (std::size_t at = 0; at < content.size(); at += step) {
-            if (::write(fd, content.data() + at, std::min(step, content.size() - at)) < 0) _exit(2);
+            if (!f.write(content.data() + at,
+                         static_cast<std::streamsize>(std::min(step, content.size() - at)))
+                     .flush())
+                return 2;
             std::this_thread::sleep_for(gap);
         }
-        ::close(fd);
     }
-    _exit(0);
+    return 0;
+}
+const ChildMode slow_copy_mode("slow_copy", slow_copy_child);
+
+// The copy, in a child process, so that the store's process sees a stranger.
+std::unique_ptr<Child> slow_copy(const fs::path& p, const std::string& content, int chunks,
+                                 std::chrono::milliseconds gap, int rounds = 1) {
+    const fs::path source = p.parent_path().parent_path() / "kopyalanan";
+    write_file(source, content);
+    const fs::path started = source.string() + ".basladi";
+    fs::remove(started);
+    auto c = std::make_unique<Child>(
+        "slow_copy", std::vector<std::string>{p.string(), source.string(), std::to_string(chunks),
+                                              std::to_string(gap.count()), std::to_string(rounds)});
+    // A process takes a while to start on some systems: the copy has begun
+    // when this returns.
+    for (int i = 0; i < 1000 && !fs::exists(started); ++i) std::this_thread::sleep_for(10ms);
+    return c;
 }
 
 std::string many(int n, const std::string& tag) {
@@ -239,10 +246,10 @@ TEST_F(Outside, ASaveDuringASlowCopyInPlace) {
         SCOPED_TRACE(c.bekleme_ms);
         boxes.shown.clear();
         d.kararlilik.bekleme_ms = c.bekleme_ms;
-        pid_t writer = slow_copy(d.DOSYA_ADI, copy, 20, 40ms);  // about 0.8 s
+        auto writer = slow_copy(d.DOSYA_ADI, copy, 20, 40ms);  // about 0.8 s
         std::this_thread::sleep_for(100ms);
         bool ok = d.kayit_ekle_veritabani(new_record("yeni", "Ece", "", "", "", ""));
-        ::waitpid(writer, nullptr, 0);
+        writer->wait();
         Kayitlar after = d.verileri_oku().kayitlar;
         EXPECT_EQ(ok, c.saved);
         if (c.saved) {
@@ -268,7 +275,7 @@ TEST_F(Outside, ARewriterInALoopGetsNoTornRegister) {
     d.kararlilik.bekleme_ms = 250;
     const std::string text = many(2000, "r-");
     write_file(d.DOSYA_ADI, text);
-    pid_t writer = slow_copy(d.DOSYA_ADI, text, 2, 25ms, 60);  // 3 s
+    auto writer = slow_copy(d.DOSYA_ADI, text, 2, 25ms, 60);  // 3 s
     std::this_thread::sleep_for(50ms);
     EXPECT_FALSE(d.kayit_ekle_veritabani(new_record("yeni", "", "", "", "", "")));
     EXPECT_FALSE(d.oku_degistir_yaz([](Kayitlar& k) {
@@ -279,8 +286,8 @@ TEST_F(Outside, ARewriterInALoopGetsNoTornRegister) {
     EXPECT_FALSE(d.satirlari_ekle("x\r\n"));
     EXPECT_FALSE(d.satirlari_sessizce_ekle("x\r\n"));
     EXPECT_FALSE(d.tum_verileri_yaz({}));
-    ::kill(writer, SIGKILL);
-    ::waitpid(writer, nullptr, 0);
+    writer->kill();
+    writer->wait();
     EXPECT_EQ(titles(boxes), std::vector<std::string>(5, "Kayıt Dosyası Değişiyor"));
     const std::string now = read_file(d.DOSYA_ADI);
     EXPECT_EQ(now, text.substr(0, now.size()));  // the writer's bytes only
@@ -395,6 +402,7 @@ TEST_F(Outside, TheLogIsKeptAndNotFollowedThroughALink) {
     write_file("hata_log.txt", "[CSV OKUMA HATASI] eski\n");
     store::hata_logla("[CSV YAZMA HATASI]", "yeni");
     EXPECT_EQ(read_file("hata_log.txt"), "[CSV OKUMA HATASI] eski\n[CSV YAZMA HATASI] yeni\n");
+    if (const char* why = no_symlinks()) GTEST_SKIP() << why;
     fs::remove("hata_log.txt");
     const fs::path target = dir.path() / "baska.txt";
     write_file(target, "dokunulmamalı");
@@ -412,19 +420,30 @@ TEST_F(Outside, TheLogIsKeptAndNotFollowedThroughALink) {
 // The texts the user sees are the program's, in Turkish, never the
 // system's English ones.
 TEST(FailureTexts, AreTurkish) {
+#ifdef _WIN32
+    // The system's error codes: the common ones have texts of the program's.
+    for (int err : {5,    1314, 19,  2,  3,  267, 336,  80,   183, 112, 39,
+                    1295, 223,  206, 32, 33, 17,  1117, 1142, 50,  995}) {
+        const std::string t = store::sistem_mesaji(err, "/x/y");
+        EXPECT_EQ(t.find("Sistem hatası"), std::string::npos) << err << " " << t;
+        EXPECT_EQ(t.substr(t.size() - 8), ": '/x/y'") << t;
+    }
+    EXPECT_EQ(store::sistem_mesaji(12345, "/x"), "Sistem hatası 12345: '/x'");
+#else
     for (int err : {EACCES, EPERM, EROFS, ENOENT, ENOTDIR, EISDIR, ELOOP, ENOSPC, EDQUOT, EIO,
                     EEXIST, EXDEV, EMLINK, EBUSY, 12345}) {
         const std::string t = store::sistem_mesaji(err, "/x/y");
         EXPECT_EQ(t.find(std::strerror(err)), std::string::npos) << t;
         EXPECT_EQ(t.substr(t.size() - 8), ": '/x/y'") << t;
     }
-    EXPECT_EQ(store::sistem_mesaji(EACCES, "/x"), "Yazma izni yok: '/x'");
+#endif
+    EXPECT_EQ(store::sistem_mesaji(platform::kod::izin, "/x"), "Yazma izni yok: '/x'");
 }
 
 // A long path in a box breaks between folders only, never inside a name
 // (not at the space of "KUVRA Rudodedi").
 TEST(FailureTexts, PathsBreakBetweenFolders) {
-    const fs::path p = "/home/öğretmen.kullanıcı/Documents/KUVRA Rudodedi/rudodedi_kayitlari.csv";
+    const fs::path p = u8"/home/öğretmen.kullanıcı/Documents/KUVRA Rudodedi/rudodedi_kayitlari.csv";
     EXPECT_EQ(store::kutu_yolu(p, 200), p.string());
     EXPECT_EQ(store::kutu_yolu(p, 40),
               "/home/öğretmen.kullanıcı/Documents\n/KUVRA Rudodedi/rudodedi_kayitlari.csv");

@@ -3,7 +3,6 @@
 // Windows-1254, a byte-order mark, LF line ends) is recognised, and turned
 // back into the register's form only when the user says yes.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "store/depo.h"
 #include "store/dosya.h"
@@ -123,7 +122,7 @@ TEST_F(Conversion, YesKeepsTheFileAsItWasAndRewritesTheRegister) {
         SCOPED_TRACE(f.name);
         for (const auto& c : copies()) fs::remove(c);
         write_file(depo.DOSYA_ADI, f.content);
-        ::chmod(depo.DOSYA_ADI.c_str(), 0640);
+        set_mode(depo.DOSYA_ADI, 0640);
         boxes.shown.clear();
         boxes.answers = {"yes"};
         store::Okuma o = depo.verileri_oku();

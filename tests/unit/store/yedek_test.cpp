@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/yedek.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <cstdint>
 #include <functional>
 #include <sstream>
 
+#include "platform/dosya.h"
 #include "store/depo.h"
 #include "store/dosya.h"
 #include "support/test_support.h"
@@ -31,9 +28,9 @@ std::tm at(int y, int mo, int d, int h = 10, int mi = 0, int s = 0) {
     return t;
 }
 
-struct stat stat_of(const fs::path& p) {
-    struct stat st {};
-    ::stat(p.c_str(), &st);
+platform::Durum stat_of(const fs::path& p) {
+    platform::Durum st;
+    (void)platform::durum(p, st);
     return st;
 }
 
@@ -70,8 +67,8 @@ TEST_F(Backups, EachKindOfChangeKeepsTheRegisterAsItWas) {
     // Not as the program writes it: a hand-edited file with an open last row.
     const std::string original = "ID,x\n1,Ali,\"a\r\nb\"\r\n\r\n2,Ğ\xc3\x9c";
     write_file(depo.DOSYA_ADI, original);
-    ::chmod(depo.DOSYA_ADI.c_str(), 0640);
-    const ino_t old_inode = stat_of(depo.DOSYA_ADI).st_ino;
+    set_mode(depo.DOSYA_ADI, 0640);
+    const std::uint64_t old_inode = stat_of(depo.DOSYA_ADI).inode;
 
     // Every record deleted at once: the day's backup and one of its own.
     ASSERT_TRUE(depo.tum_verileri_yaz({}, store::Degisiklik::toplu));
@@ -81,9 +78,9 @@ TEST_F(Backups, EachKindOfChangeKeepsTheRegisterAsItWas) {
     EXPECT_EQ(read_file(backup("2024-03-05")), original);
     EXPECT_EQ(read_file(backup("2024-03-05-093000")), original);
     // Kept by a link to the old file, not a copy; its mode and the folder's follow the register.
-    EXPECT_EQ(stat_of(backup("2024-03-05")).st_ino, old_inode);
-    EXPECT_EQ(stat_of(backup("2024-03-05")).st_mode & 07777, 0640u);
-    EXPECT_EQ(stat_of(folder()).st_mode & 07777, 0750u);
+    EXPECT_EQ(stat_of(backup("2024-03-05")).inode, old_inode);
+    EXPECT_EQ(stat_of(backup("2024-03-05")).izinler, as_kept(0640));
+    EXPECT_EQ(stat_of(folder()).izinler, as_kept(0750, true));
 
     // An import later that day: its own backup, the day's stays the first state.
     now = at(2024, 3, 5, 11, 0, 7);
@@ -191,40 +188,6 @@ TEST_F(Backups, TheOldestBeyondThirtyDailyAndTwentyOthersGo) {
     EXPECT_EQ(depo.yedek.gunluk_yedekler().size(), 30u);
 }
 
-// Makes a folder unwritable, for root too (by the immutable attribute).
-class Unwritable {
-  public:
-    explicit Unwritable(const fs::path& p) : p_(p) {
-        ::chmod(p.c_str(), 0555);
-        if (::geteuid() != 0) {
-            ok_ = true;
-            return;
-        }
-        int fd = ::open(p.c_str(), O_RDONLY | O_DIRECTORY);
-        int flags = 0;
-        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags |= FS_IMMUTABLE_FL;
-            ok_ = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        if (fd >= 0) ::close(fd);
-    }
-    ~Unwritable() {
-        int fd = ::open(p_.c_str(), O_RDONLY | O_DIRECTORY);
-        int flags = 0;
-        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_IMMUTABLE_FL)) {
-            flags &= ~FS_IMMUTABLE_FL;
-            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
-        }
-        if (fd >= 0) ::close(fd);
-        ::chmod(p_.c_str(), 0755);
-    }
-    bool ok() const { return ok_; }
-
-  private:
-    fs::path p_;
-    bool ok_ = false;
-};
-
 // A backup that cannot be made never stops the change: every failure is
 // logged under its own tag, and the user is warned once per start.
 TEST_F(Backups, FailureIsLoggedOncePerStartAndTheChangeGoesOn) {
@@ -242,7 +205,7 @@ TEST_F(Backups, FailureIsLoggedOncePerStartAndTheChangeGoesOn) {
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0].title, "Yedek Alınamadı");
         EXPECT_EQ(boxes.shown[0].message.rfind(
-                      "Yedek alınamadı: " + store::sistem_mesaji(EACCES, folder()), 0),
+                      "Yedek alınamadı: " + store::sistem_mesaji(platform::kod::izin, folder()), 0),
                   0u)
             << boxes.shown[0].message;
         std::string l = log();
@@ -268,9 +231,12 @@ TEST_F(Backups, AFileInPlaceOfTheFolder) {
     ASSERT_TRUE(depo.tum_verileri_yaz({}, store::Degisiklik::toplu));
     EXPECT_EQ(read_file(depo.DOSYA_ADI), store::baslik_satiri());
     EXPECT_EQ(read_file(folder()), "not a folder");
-    EXPECT_EQ(log(), "[YEDEK HATASI] " + store::sistem_mesaji(ENOTDIR, backup("2024-03-05")) +
-                         "\n[YEDEK HATASI] " +
-                         store::sistem_mesaji(ENOTDIR, backup("2024-03-05-093000")) + "\n");
+    EXPECT_EQ(log(),
+              "[YEDEK HATASI] " +
+                  store::sistem_mesaji(platform::kod::klasor_degil, backup("2024-03-05")) +
+                  "\n[YEDEK HATASI] " +
+                  store::sistem_mesaji(platform::kod::klasor_degil, backup("2024-03-05-093000")) +
+                  "\n");
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].title, "Yedek Alınamadı");
 }
@@ -280,12 +246,12 @@ TEST_F(Backups, AFileInPlaceOfTheFolder) {
 TEST_F(Backups, AFailedWriteLeavesNoBackup) {
     const std::string original = register_text({{"1"}});
     write_file(depo.DOSYA_ADI, original);
-    ::chmod(depo.DOSYA_ADI.c_str(), 0444);
+    set_mode(depo.DOSYA_ADI, 0444);
     EXPECT_FALSE(depo.tum_verileri_yaz({}, store::Degisiklik::toplu));
     EXPECT_FALSE(fs::exists(folder()));
 
     // Failing at the rename itself, after the backups were made.
-    ::chmod(depo.DOSYA_ADI.c_str(), 0644);
+    set_mode(depo.DOSYA_ADI, 0644);
     depo.yedek.degistirmeden_once(depo.DOSYA_ADI, store::Degisiklik::toplu);
     EXPECT_EQ(names().size(), 2u);
     depo.yedek.yazilamadi();
@@ -295,6 +261,7 @@ TEST_F(Backups, AFailedWriteLeavesNoBackup) {
 
 // Through a symbolic link the file it names is kept.
 TEST_F(Backups, RegisterBehindASymbolicLink) {
+    if (const char* why = no_symlinks()) GTEST_SKIP() << why;
     const std::string original = register_text({{"1"}});
     fs::path target = dir.path() / "hedef.csv";
     write_file(target, original);
@@ -308,9 +275,10 @@ TEST_F(Backups, RegisterBehindASymbolicLink) {
 // Where the folder is on another file system a link cannot be made: the
 // backup is a copy, put in place whole.
 TEST_F(Backups, CopiedWhereALinkIsNotPossible) {
+    if (const char* why = no_symlinks()) GTEST_SKIP() << why;
     fs::path elsewhere = fs::path("/dev/shm") / dir.path().filename();
     std::error_code ec;
-    if (!fs::create_directory(elsewhere, ec) || stat_of(elsewhere).st_dev == stat_of(data).st_dev)
+    if (!fs::create_directory(elsewhere, ec) || stat_of(elsewhere).aygit == stat_of(data).aygit)
         GTEST_SKIP() << "no second file system at /dev/shm";
     struct Remove {
         fs::path p;
@@ -323,11 +291,11 @@ TEST_F(Backups, CopiedWhereALinkIsNotPossible) {
 
     const std::string original = register_text({{"1", "Ali"}, {"2", "Ğ"}});
     write_file(depo.DOSYA_ADI, original);
-    ::chmod(depo.DOSYA_ADI.c_str(), 0604);
+    set_mode(depo.DOSYA_ADI, 0604);
     ASSERT_TRUE(depo.tum_verileri_yaz({}, store::Degisiklik::toplu));
     EXPECT_EQ(read_file(backup("2024-03-05")), original);
     EXPECT_EQ(read_file(backup("2024-03-05-093000")), original);
-    EXPECT_EQ(stat_of(backup("2024-03-05")).st_mode & 07777, 0604u);
+    EXPECT_EQ(stat_of(backup("2024-03-05")).izinler, as_kept(0604));
     EXPECT_EQ(names().size(), 2u);  // no temporary left
     EXPECT_EQ(log(), "");
 }
@@ -348,22 +316,22 @@ TEST_F(Backups, StartUpRemovesHalfMadeCopiesOnly) {
 TEST_F(Backups, StartUpPartsABackupFromTheRegister) {
     const std::string original = register_text({{"1", "Ali"}});
     write_file(depo.DOSYA_ADI, original);
-    ::chmod(depo.DOSYA_ADI.c_str(), 0640);
+    set_mode(depo.DOSYA_ADI, 0640);
     fs::create_directory(folder());
     fs::create_hard_link(depo.DOSYA_ADI, backup("2024-03-05"));
     fs::create_hard_link(depo.DOSYA_ADI, backup("2024-03-05-093000"));
     fs::path elsewhere = dir.path() / "baska-ad.csv";  // a link of the user's own stays
     fs::create_hard_link(depo.DOSYA_ADI, elsewhere);
-    const ino_t inode = stat_of(depo.DOSYA_ADI).st_ino;
+    const std::uint64_t inode = stat_of(depo.DOSYA_ADI).inode;
 
     store::Depo next(data, boxes);
     next.yarim_kalanlari_temizle();
-    EXPECT_EQ(stat_of(depo.DOSYA_ADI).st_ino, inode);
-    EXPECT_EQ(stat_of(elsewhere).st_ino, inode);
+    EXPECT_EQ(stat_of(depo.DOSYA_ADI).inode, inode);
+    EXPECT_EQ(stat_of(elsewhere).inode, inode);
     for (const char* stamp : {"2024-03-05", "2024-03-05-093000"}) {
-        EXPECT_NE(stat_of(backup(stamp)).st_ino, inode) << stamp;
+        EXPECT_NE(stat_of(backup(stamp)).inode, inode) << stamp;
         EXPECT_EQ(read_file(backup(stamp)), original) << stamp;
-        EXPECT_EQ(stat_of(backup(stamp)).st_mode & 07777, 0640u) << stamp;
+        EXPECT_EQ(stat_of(backup(stamp)).izinler, as_kept(0640)) << stamp;
     }
     EXPECT_EQ(names().size(), 2u);
     write_file(depo.DOSYA_ADI, "restored by hand");
@@ -434,6 +402,8 @@ TEST_F(Backups, PlantedNamesDoNotStopTheBackups) {
     int day = 1;
     for (const Plant& pl : plants) {
         SCOPED_TRACE(pl.what);
+        if (std::string_view(pl.what).find("link") != std::string_view::npos && no_symlinks())
+            continue;
         now = at(2024, 4, day++);
         char stamp[16];
         std::strftime(stamp, sizeof stamp, "%Y-%m-%d", &now);
