@@ -308,6 +308,8 @@ int main(int argc, char** argv) {
     const long anon_after = anon_kb();
     const int saves_at_end = saves;
     saves_until(100);
+    // bench_liste N kayitlar: start-up and the saves alone, for a profiler.
+    if (argc > 2 && std::string_view(argv[2]) == "kayitlar") return 0;
     const long rss_hundred = rss_kb();
     const double heap_hundred = heap_mb();
     const long anon_hundred = anon_kb();
