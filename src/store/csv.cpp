@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/csv.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <type_traits>
 
 #include "text/text.h"
@@ -205,6 +207,100 @@ bool CsvTablo::yazim_biciminde(std::string_view baslik) const {
         if (satir.size() != son - bas || icerik_.compare(bas, son - bas, satir) != 0) return false;
     }
     return true;
+}
+
+CsvTablo::Hazirlik CsvTablo::hazirla(std::vector<Degisim> degisimler) const {
+    Hazirlik h;
+    std::size_t boyut = icerik_.size(), ayri = ayri_.size(), r = ilk_;
+    for (const Degisim& d : degisimler) {
+        const std::size_t a = ilk_ + d.satir;
+        if (a < r || a + d.silinen > satir_basi_.size() - 1)
+            throw std::invalid_argument("CsvTablo::hazirla: değişiklikler sırasız");
+        h.yeniler_.push_back(csv_tablo_coz(d.metin));
+        boyut += d.metin.size() - (satir_bayt_[a + d.silinen] - satir_bayt_[a]);
+        ayri += h.yeniler_.back().ayri_.size();
+        r = a + d.silinen;
+    }
+    if (boyut >= 0x80000000u || ayri >= 0x80000000u) throw CsvHatasi("dosya 2 GB'tan büyük");
+    h.degisimler_ = std::move(degisimler);
+    const std::string_view metin(icerik_);
+    std::size_t bayt = 0;
+    for (const Degisim& d : h.degisimler_) {
+        const std::size_t a = ilk_ + d.satir;
+        h.parcalar_.push_back(metin.substr(bayt, satir_bayt_[a] - bayt));
+        h.parcalar_.push_back(d.metin);
+        bayt = satir_bayt_[a + d.silinen];
+    }
+    h.parcalar_.push_back(metin.substr(bayt));
+    return h;
+}
+
+bool CsvTablo::uygula(Hazirlik h) {
+    if (h.degisimler_.size() != 1) {
+        *this = degistirilmis(h.degisimler_);
+        return true;
+    }
+    const Degisim& d = h.degisimler_.front();
+    const CsvTablo& y = h.yeniler_.front();
+    const std::size_t a = ilk_ + d.satir, e = a + d.silinen;
+    const std::size_t b0 = satir_bayt_[a], b1 = satir_bayt_[e];
+    const std::size_t f0 = satir_basi_[a], f1 = satir_basi_[e];
+    const std::size_t ny = y.satir_basi_.size() - 1, nf = y.alanlar_.size();
+    const bool sonda = e == satir_basi_.size() - 1;
+    // Everything that may fail comes first: with room for the change, the
+    // rest cannot fail.
+    // A little room more each time, so that appends seldom move the whole;
+    // never the doubling a string's own growth would give.
+    auto bol = [](std::size_t boy) { return boy + boy / 64 + 4096; };
+    bool tasindi = false;
+    auto yer_ac = [&](auto& v, std::size_t boy) {
+        if (boy <= v.capacity()) return;
+        v.reserve(bol(boy));
+        tasindi = true;
+    };
+    auto metin_yeri = [&](std::string& m, std::size_t boy) {
+        if (boy <= m.capacity()) return;
+        tasindi = true;
+        std::string yeni;
+        yeni.reserve(bol(boy));
+        yeni = m;
+        m.swap(yeni);
+    };
+    metin_yeri(icerik_, icerik_.size() - (b1 - b0) + d.metin.size());
+    metin_yeri(ayri_, ayri_.size() + y.ayri_.size());
+    yer_ac(alanlar_, alanlar_.size() - (f1 - f0) + nf);
+    yer_ac(satir_basi_, satir_basi_.size() - d.silinen + ny);
+    yer_ac(satir_bayt_, satir_bayt_.size() - d.silinen + ny);
+
+    const std::uint32_t ayri_yeri = static_cast<std::uint32_t>(ayri_.size());
+    ayri_ += y.ayri_;
+    icerik_.replace(b0, b1 - b0, d.metin);
+    // Offsets after the change move by what it added or took away (mod 2^32:
+    // every offset stays below 2 GB).
+    const std::uint32_t bayt_farki = static_cast<std::uint32_t>(d.metin.size() - (b1 - b0));
+    const std::uint32_t alan_farki = static_cast<std::uint32_t>(nf - (f1 - f0));
+    alanlar_.erase(alanlar_.begin() + f0, alanlar_.begin() + f1);
+    alanlar_.insert(alanlar_.begin() + f0, y.alanlar_.begin(), y.alanlar_.end());
+    for (std::size_t f = f0; f < f0 + nf; ++f) {
+        Alan& k = alanlar_[f];
+        k.bas = (k.bas & AYRI) ? ((k.bas & ~AYRI) + ayri_yeri) | AYRI
+                               : k.bas + static_cast<std::uint32_t>(b0);
+    }
+    if (bayt_farki != 0)
+        for (std::size_t f = f0 + nf; f < alanlar_.size(); ++f)
+            if (!(alanlar_[f].bas & AYRI)) alanlar_[f].bas += bayt_farki;
+    // Row a + k ends where the change's row k ends.
+    satir_basi_.erase(satir_basi_.begin() + a + 1, satir_basi_.begin() + e + 1);
+    satir_basi_.insert(satir_basi_.begin() + a + 1, y.satir_basi_.begin() + 1, y.satir_basi_.end());
+    for (std::size_t k = a + 1; k <= a + ny; ++k) satir_basi_[k] += static_cast<std::uint32_t>(f0);
+    for (std::size_t k = a + ny + 1; k < satir_basi_.size(); ++k) satir_basi_[k] += alan_farki;
+    satir_bayt_.erase(satir_bayt_.begin() + a + 1, satir_bayt_.begin() + e + 1);
+    satir_bayt_.insert(satir_bayt_.begin() + a + 1, y.satir_bayt_.begin() + 1, y.satir_bayt_.end());
+    for (std::size_t k = a + 1; k <= a + ny; ++k) satir_bayt_[k] += static_cast<std::uint32_t>(b0);
+    for (std::size_t k = a + ny + 1; k < satir_bayt_.size(); ++k) satir_bayt_[k] += bayt_farki;
+    // Only the last row can be open: the flag of the table it came from.
+    if (sonda) acik_bitti_ = ny > 0 && y.acik_bitti_;
+    return tasindi;
 }
 
 CsvTablo CsvTablo::degistirilmis(const std::vector<Degisim>& degisimler) const {

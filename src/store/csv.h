@@ -77,6 +77,29 @@ class CsvTablo {
     // Throws CsvHatasi as csv_tablo_coz.
     CsvTablo degistirilmis(const std::vector<Degisim>& degisimler) const;
 
+    // The same changes made on this table itself, in two steps, so that the
+    // file can be written between them: hazirla checks them (throwing
+    // CsvHatasi as degistirilmis does) and gives the new text in pieces, all
+    // of this table's text but the rows the changes replace; uygula then
+    // makes them. A single change reuses the table's buffers, so that a save
+    // of one record neither copies nor allocates the whole register.
+    // uygula either completes or leaves the table as it was; it answers
+    // whether it moved the table to new buffers, the old ones given back to
+    // the allocator.
+    class Hazirlik {
+      public:
+        // The new text, piece after piece; valid until the table changes.
+        const std::vector<std::string_view>& parcalar() const { return parcalar_; }
+
+      private:
+        friend class CsvTablo;
+        std::vector<Degisim> degisimler_;
+        std::vector<CsvTablo> yeniler_;
+        std::vector<std::string_view> parcalar_;
+    };
+    Hazirlik hazirla(std::vector<Degisim> degisimler) const;
+    bool uygula(Hazirlik h);
+
   private:
     friend CsvTablo csv_tablo_coz(std::string icerik, char ayirici);
     static constexpr std::uint32_t AYRI = 0x80000000u;  // the field lies in ayri_

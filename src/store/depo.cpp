@@ -267,11 +267,11 @@ std::optional<DosyaDurumu> Depo::sakin_durum() {
     return d;
 }
 
-void Depo::kaydi_yaz(std::string_view icerik, Yazma kip, Degisiklik d,
+void Depo::kaydi_yaz(std::span<const std::string_view> parcalar, Yazma kip, Degisiklik d,
                      const std::optional<DosyaDurumu>& beklenen) {
     std::string diske_ulasmadi;
     try {
-        guvenli_yaz(DOSYA_ADI, icerik, kip, std::nullopt, [&](const fs::path& eski) {
+        guvenli_yaz(DOSYA_ADI, parcalar, kip, std::nullopt, [&](const fs::path& eski) {
             // The last look, before the backup's link changes the file's status.
             if (beklenen && dosya_durumu(eski) != beklenen)
                 throw DegisiyorHatasi(
@@ -843,8 +843,8 @@ bool Depo::kendi_biciminde(TabloOkuma& okuma) const {
     return *okuma.kendi_bicimi;
 }
 
-Depo::Yazim Depo::yerine_yaz(std::string_view eski, std::string_view yeni, bool ekleme,
-                             Degisiklik d) {
+Depo::Yazim Depo::yerine_yaz(std::string_view eski, std::span<const std::string_view> yeni,
+                             bool ekleme, Degisiklik d) {
     sahip_iplikte();
     if (engelli(ekleme ? EKLEME_ETIKETI : YAZMA_ETIKETI)) return Yazim::hata;
     // A text cut off inside a row is never built upon; the whole read then

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -256,6 +257,11 @@ class Depo {
     // tum_verileri_yaz.
     enum class Yazim { yazildi, degismis, hata };
     Yazim yerine_yaz(std::string_view eski, std::string_view yeni, bool ekleme,
+                     Degisiklik d = Degisiklik::tek) {
+        return yerine_yaz(eski, std::span<const std::string_view>(&yeni, 1), ekleme, d);
+    }
+    // The same with yeni given in pieces, written one after another.
+    Yazim yerine_yaz(std::string_view eski, std::span<const std::string_view> yeni, bool ekleme,
                      Degisiklik d = Degisiklik::tek);
 
     // The record as kayit_ekle_veritabani appends it: eleven texts, a new
@@ -334,6 +340,10 @@ class Depo {
     // have it right before the rename (and before the backup's link, which
     // changes it), or DegisiyorHatasi is thrown and nothing is written.
     void kaydi_yaz(std::string_view icerik, Yazma kip, Degisiklik d,
+                   const std::optional<DosyaDurumu>& beklenen) {
+        kaydi_yaz(std::span<const std::string_view>(&icerik, 1), kip, d, beklenen);
+    }
+    void kaydi_yaz(std::span<const std::string_view> parcalar, Yazma kip, Degisiklik d,
                    const std::optional<DosyaDurumu>& beklenen);
     // The register rewritten with kayitlar, from the status durum gives (it
     // may take the lock first); a failure is shown and logged. True when

@@ -235,6 +235,12 @@ bool kararli_ayni_mi(const fs::path& yol, std::string_view beklenen, const Karar
 
 void guvenli_yaz(const fs::path& hedef_yolu, std::string_view icerik, Yazma kip,
                  std::optional<unsigned> izinler, const YerineKoymadanOnce& yerine_koymadan_once) {
+    guvenli_yaz(hedef_yolu, std::span<const std::string_view>(&icerik, 1), kip, izinler,
+                yerine_koymadan_once);
+}
+
+void guvenli_yaz(const fs::path& hedef_yolu, std::span<const std::string_view> parcalar, Yazma kip,
+                 std::optional<unsigned> izinler, const YerineKoymadanOnce& yerine_koymadan_once) {
     const fs::path hedef = real_target(hedef_yolu);
     Durum st;
     const platform::Sonuc yok = platform::durum(hedef, st);
@@ -279,7 +285,8 @@ void guvenli_yaz(const fs::path& hedef_yolu, std::string_view icerik, Yazma kip,
             write_all(fd, old, hedef);
             if (old.back() != '\n' && old.back() != '\r') write_all(fd, "\r\n", hedef);
         }
-        write_all(fd, icerik, hedef);
+        for (std::string_view parca : parcalar)
+            if (!parca.empty() || parcalar.size() == 1) write_all(fd, parca, hedef);
         if (auto h = platform::esitle(fd)) fail(*h, hedef);
         if (auto h = platform::kapat(fd)) fail(*h, hedef);
         if (kip == Yazma::olustur) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -58,6 +59,10 @@ enum class Yazma {
 using YerineKoymadanOnce = std::function<void(const std::filesystem::path& eski)>;
 void guvenli_yaz(const std::filesystem::path& hedef, std::string_view icerik, Yazma kip,
                  std::optional<unsigned> izinler = std::nullopt,
+                 const YerineKoymadanOnce& yerine_koymadan_once = {});
+// The same for a content given in pieces, written one after another.
+void guvenli_yaz(const std::filesystem::path& hedef, std::span<const std::string_view> parcalar,
+                 Yazma kip, std::optional<unsigned> izinler = std::nullopt,
                  const YerineKoymadanOnce& yerine_koymadan_once = {});
 
 // The new content is at the path, but a power cut could still take it: the

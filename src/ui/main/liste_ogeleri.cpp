@@ -346,13 +346,13 @@ SatirKaydi satirlari_yaz(ListeBaglami b, const std::vector<store::CsvTablo::Degi
                          bool ekleme, store::Degisiklik tur) {
     ListeOnbellegi& c = b.c;
     if (!satir_kaydi_uygun(b)) return SatirKaydi::olmadi;
-    store::Depo::TabloOkuma yeni;
+    std::optional<store::CsvTablo::Hazirlik> hazir;
     try {
-        yeni.tablo = c.okuma.tablo.degistirilmis(degisimler);
+        hazir.emplace(c.okuma.tablo.hazirla(degisimler));
     } catch (const store::CsvHatasi&) {
         return SatirKaydi::olmadi;
     }
-    switch (b.depo.yerine_yaz(c.okuma.tablo.icerik(), yeni.tablo.icerik(), ekleme, tur)) {
+    switch (b.depo.yerine_yaz(c.okuma.tablo.icerik(), hazir->parcalar(), ekleme, tur)) {
         case store::Depo::Yazim::degismis:
             return SatirKaydi::olmadi;
         case store::Depo::Yazim::hata:
@@ -360,54 +360,96 @@ SatirKaydi satirlari_yaz(ListeBaglami b, const std::vector<store::CsvTablo::Degi
         case store::Depo::Yazim::yazildi:
             break;
     }
-    yeni.kendi_bicimi = true;
-    yeni.imza = store::dosya_imzasi(b.depo.DOSYA_ADI);
+    const std::optional<store::DosyaImzasi> imza = store::dosya_imzasi(b.depo.DOSYA_ADI);
 
     // The file holds the change now: whatever fails below, the list shows it.
     korumali(b.tcl, b.tree, c, &b.depo, [&] {
         c.dolum.reset();
-        const store::CsvTablo& t = yeni.tablo;
-        const std::size_t ny = t.satir_sayisi();
-        std::vector<ListeSatiri> satirlar;
-        satirlar.reserve(ny);
-        const tk::Obj silinecek(Tcl_NewListObj(0, nullptr));
-        std::vector<std::size_t> yenilenen;  // new rows whose item keeps its place
-        std::size_t r = 0;
-        // The old rows keep their items until the cache takes the new ones.
-        auto tasi = [&](std::size_t to) {
-            for (; r < to; ++r) {
-                ListeSatiri& e = c.satirlar[r];
-                satirlar.push_back({e.degerler, e.oge, e.bagli, std::move(e.kucuk)});
-            }
-        };
+        // The rows each change brings, made before anything changes: past
+        // the deletes nothing below can fail.
+        std::vector<store::CsvTablo> gelen;
+        std::size_t eklenen = 0;
         for (const auto& d : degisimler) {
-            tasi(d.satir);
-            const std::size_t yeni_satir =
-                store::csv_tablo_coz(std::string_view(d.metin)).satir_sayisi();
+            gelen.push_back(store::csv_tablo_coz(std::string_view(d.metin)));
+            eklenen += gelen.back().satir_sayisi();
+        }
+        const tk::Obj silinecek(Tcl_NewListObj(0, nullptr));
+        std::vector<ListeSatiri> yeniler;  // the new rows, change after change
+        yeniler.reserve(eklenen);
+        SatirDegerleri yap;
+        for (std::size_t j = 0; j < degisimler.size(); ++j) {
+            const auto& d = degisimler[j];
+            const std::size_t yeni_satir = gelen[j].satir_sayisi();
             for (std::size_t k = 0; k < std::max(d.silinen, yeni_satir); ++k) {
-                const ListeSatiri* e = k < d.silinen ? &c.satirlar[r + k] : nullptr;
+                const ListeSatiri* e = k < d.silinen ? &c.satirlar[d.satir + k] : nullptr;
                 if (k < yeni_satir) {
                     ListeSatiri s;
                     if (e && e->oge.get()) {
-                        yenilenen.push_back(satirlar.size());
                         s.oge = e->oge;
                         s.bagli = e->bagli;
+                        s.degerler = yap(gelen[j], k);
                     }
-                    katla(c, t, satirlar.size(), s);
-                    satirlar.push_back(std::move(s));
+                    katla(c, gelen[j], k, s);
+                    yeniler.push_back(std::move(s));
                 } else if (e->oge.get()) {
                     Tcl_ListObjAppendElement(nullptr, silinecek.get(), e->oge.get());
                 }
             }
-            r += d.silinen;
         }
-        tasi(c.okuma.tablo.satir_sayisi());
-        SatirDegerleri yap;
-        for (std::size_t i : yenilenen) satirlar[i].degerler = yap(t, i);
+        std::vector<ListeSatiri> satirlar;  // all rows anew, for several changes
+        // Whether the cache let go of large buffers, for the allocator to
+        // hand back; a save that reuses them frees nothing worth a trim,
+        // and a trim would only have the next save fault its pages in again.
+        bool birakildi = degisimler.size() != 1;
+        if (degisimler.size() == 1) {
+            const std::size_t boy = c.satirlar.size() + eklenen;
+            if (boy > c.satirlar.capacity()) {
+                c.satirlar.reserve(boy + boy / 64 + 64);
+                birakildi = true;
+            }
+        } else {
+            satirlar.reserve(c.satirlar.size() + eklenen);
+        }
         // Every item stays a row's: the deleted ones the old rows', the
         // others the new rows' too.
         ogeleri_sil(b.tcl, b.tree, silinecek);
-        okumayi_al(c, std::move(yeni), std::move(satirlar));
+        if (c.okuma.tablo.uygula(std::move(*hazir))) birakildi = true;
+        c.okuma.basarisiz = false;
+        c.okuma.degismedi = false;
+        c.okuma.imza = imza;
+        c.okuma.kendi_bicimi = true;
+        // The new rows take the places of those they replace.
+        std::vector<std::size_t> yenilenen;  // rows whose item keeps its place
+        auto yeni_al = [&](std::vector<ListeSatiri>& hedef, std::size_t at, ListeSatiri& s) {
+            if (s.oge.get()) yenilenen.push_back(at);
+            hedef[at] = std::move(s);
+        };
+        if (degisimler.size() == 1) {
+            // In place: a save of one record moves no other row.
+            const auto& d = degisimler.front();
+            const std::size_t kalan = std::min(d.silinen, yeniler.size());
+            for (std::size_t k = 0; k < kalan; ++k) yeni_al(c.satirlar, d.satir + k, yeniler[k]);
+            auto bas = c.satirlar.begin() + static_cast<std::ptrdiff_t>(d.satir + kalan);
+            c.satirlar.erase(bas, bas + static_cast<std::ptrdiff_t>(d.silinen - kalan));
+            c.satirlar.insert(c.satirlar.begin() + static_cast<std::ptrdiff_t>(d.satir + kalan),
+                              std::make_move_iterator(yeniler.begin() + kalan),
+                              std::make_move_iterator(yeniler.end()));
+        } else {
+            std::size_t r = 0, y = 0;
+            for (std::size_t j = 0; j < degisimler.size(); ++j) {
+                const auto& d = degisimler[j];
+                for (; r < d.satir; ++r) satirlar.push_back(std::move(c.satirlar[r]));
+                for (std::size_t k = 0; k < gelen[j].satir_sayisi(); ++k) {
+                    satirlar.emplace_back();
+                    yeni_al(satirlar, satirlar.size() - 1, yeniler[y++]);
+                }
+                r += d.silinen;
+            }
+            for (; r < c.satirlar.size(); ++r) satirlar.push_back(std::move(c.satirlar[r]));
+            c.satirlar = std::move(satirlar);
+        }
+        c.ogenin_satiri.clear();
+        if (birakildi) bellegi_birak();
         for (std::size_t i : yenilenen)
             b.tcl.call({b.tree, "item", c.satirlar[i].oge, "-values", c.satirlar[i].degerler});
         Seyrek hic({});
@@ -428,7 +470,12 @@ void goster(tk::Interp& tcl, const std::string& tree, ListeOnbellegi& c, store::
     // selected since the last time, and no word of a change waits in the
     // queue of events.
     if (c.secim_olabilir || tcl.virtual_event_pending(tree, "TreeviewSelect")) {
-        if (!tcl.call({tree, "selection"}).empty()) tcl.call({tree, "selection", "set", bos});
+        // Removing the selected items costs what they are; setting an empty
+        // selection would walk every row again.
+        const tk::Obj secili = tcl.call_obj({tree, "selection"});
+        int kac = 0;
+        if (Tcl_ListObjLength(nullptr, secili.get(), &kac) != TCL_OK || kac > 0)
+            tcl.call({tree, "selection", "remove", secili});
         c.secim_olabilir = !c.secim_izleniyor;
     }
     tcl.call({tree, "focus", bos});

@@ -180,6 +180,20 @@ TEST(CsvTable, SplicedChangesReadAsTheirText) {
         want.push_back({"son"});
         EXPECT_EQ(z.kayitlar(), want);
         EXPECT_EQ(z.icerik(), yazili(want));
+        // Made in place, in two steps: the pieces are the new text, and the
+        // table changed reads as the one made anew, for a further change too.
+        store::CsvTablo yerinde = t;
+        store::CsvTablo::Hazirlik h = yerinde.hazirla(c.changes);
+        std::string parcalar;
+        for (std::string_view p : h.parcalar()) parcalar += p;
+        EXPECT_EQ(parcalar, yazili(c.want));
+        yerinde.uygula(std::move(h));
+        EXPECT_EQ(yerinde.icerik(), yazili(c.want));
+        EXPECT_EQ(yerinde.kayitlar(), c.want);
+        EXPECT_TRUE(yerinde.yazim_biciminde("H1,H2\r\n"));
+        yerinde.uygula(yerinde.hazirla({{yerinde.satir_sayisi(), 0, store::csv_satiri({"son"})}}));
+        EXPECT_EQ(yerinde.kayitlar(), want);
+        EXPECT_EQ(yerinde.icerik(), yazili(want));
     }
     EXPECT_EQ(t.kayitlar(), satirlar);  // the table changed from is left as it was
 }
