@@ -4,6 +4,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <functional>
 #include <new>
@@ -352,7 +353,8 @@ SatirKaydi satirlari_yaz(ListeBaglami b, const std::vector<store::CsvTablo::Degi
     } catch (const store::CsvHatasi&) {
         return SatirKaydi::olmadi;
     }
-    switch (b.depo.yerine_yaz(c.okuma.tablo.icerik(), hazir->parcalar(), ekleme, tur)) {
+    const std::string_view okunan = c.okuma.tablo.icerik();
+    switch (b.depo.yerine_yaz(okunan, hazir->parcalar(), ekleme, tur)) {
         case store::Depo::Yazim::degismis:
             return SatirKaydi::olmadi;
         case store::Depo::Yazim::hata:
@@ -364,6 +366,11 @@ SatirKaydi satirlari_yaz(ListeBaglami b, const std::vector<store::CsvTablo::Degi
 
     // The file holds the change now: whatever fails below, the list shows it.
     korumali(b.tcl, b.tree, c, &b.depo, [&] {
+        // Nothing shows the list anew while the write runs (its boxes are
+        // modal and the only timer fills items): the change was prepared on
+        // the cache's own table.
+        assert(c.okuma.tablo.icerik().data() == okunan.data() &&
+               c.okuma.tablo.icerik().size() == okunan.size());
         c.dolum.reset();
         // The rows each change brings, made before anything changes: past
         // the deletes nothing below can fail.
