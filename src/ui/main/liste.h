@@ -64,6 +64,8 @@ class ListeFiltresi {
     static std::string katla(std::string_view metin);
 
     bool anahtar_var() const { return !anahtar_.empty(); }
+    // The key as the cells are searched for it: trimmed and folded.
+    const std::string& katli_anahtar() const { return anahtar_; }
     std::span<const store::Kolon> kolonlar() const { return kolonlar_; }
     // What the list shows by, for the status line: the keyword trimmed as
     // typed, the search field's name, the range's bounds.

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <new>
+#include <ranges>
 #include <set>
 
 #include "text/text.h"
@@ -40,6 +41,7 @@ void okumayi_al(ListeOnbellegi& c, store::Depo::TabloOkuma yeni,
     c.okuma = std::move(yeni);
     c.satirlar = std::move(satirlar);
     c.ogenin_satiri.clear();
+    c.son.reset();
     bellegi_birak();
 }
 
@@ -282,6 +284,7 @@ void goster(tk::Interp& tcl, const std::string& tree, ListeOnbellegi& c, store::
 void yeniden_kur(tk::Interp& tcl, const std::string& tree, ListeOnbellegi& c, store::Depo* depo) {
     c.bozuk = true;
     c.dolum.reset();
+    c.son.reset();
     const tk::Obj hepsi(Tcl_NewListObj(0, nullptr));
     for (const ListeSatiri& s : c.satirlar)
         if (s.oge.get()) Tcl_ListObjAppendElement(nullptr, hepsi.get(), s.oge.get());
@@ -372,6 +375,7 @@ SatirKaydi satirlari_yaz(ListeBaglami b, const std::vector<store::CsvTablo::Degi
         assert(c.okuma.tablo.icerik().data() == okunan.data() &&
                c.okuma.tablo.icerik().size() == okunan.size());
         c.dolum.reset();
+        c.son.reset();
         // The rows each change brings, made before anything changes: past
         // the deletes nothing below can fail.
         std::vector<store::CsvTablo> gelen;
@@ -517,12 +521,23 @@ void goster(tk::Interp& tcl, const std::string& tree, ListeOnbellegi& c, store::
     // file order.
     // Each row's attachment is set to what it will be once the list is
     // updated (a failure on the way has the list filled anew).
+    // A keyword that holds the last one's key, in its columns, is looked
+    // for only in the rows that passed then: every other row fails it and
+    // is not attached.
+    const bool tarihsiz = !filtre.baslangic() && !filtre.bitis();
+    std::optional<ListeOnbellegi::Son> son;
+    if (tarihsiz && c.son && std::ranges::equal(c.son->kolonlar, filtre.kolonlar()) &&
+        filtre.katli_anahtar().find(c.son->anahtar) != std::string::npos)
+        son = std::move(c.son);
+    c.son.reset();
+    const std::size_t bakilan = son ? son->gecen.size() : n;
     std::vector<std::uint32_t> gecen, ayrilan;
-    gecen.reserve(n);
+    gecen.reserve(bakilan);
     bool yeniden_bagla = false, eklendi = false;
     std::size_t son_bagli = 0;
     bool bagli_var = false;
-    for (std::size_t r = 0; r < n; ++r) {
+    for (std::size_t i = 0; i < bakilan; ++i) {
+        const std::size_t r = son ? son->gecen[i] : i;
         ListeSatiri& s = satirlar[r];
         std::array<const std::string*, ARAMA_KOLONLARI.size()> kucuk;
         for (std::size_t i = 0; i < aranan; ++i) kucuk[i] = &s.kucuk[yerler[i]];
@@ -579,7 +594,15 @@ void goster(tk::Interp& tcl, const std::string& tree, ListeOnbellegi& c, store::
     if (Tcl_ListObjIndex(nullptr, yview.get(), 0, &ilk) != TCL_OK || !ilk ||
         Tcl_GetDoubleFromObj(nullptr, ilk, &kesir) != TCL_OK || kesir != 0)
         tcl.call({tree, "yview", "moveto", 0});
-    if (c.gosterildi) c.gosterildi(filtre, gecen.size(), n);
+    const std::size_t gosterilen = gecen.size();
+    if (tarihsiz) {
+        if (!son) son.emplace();
+        son->anahtar = filtre.katli_anahtar();
+        son->kolonlar.assign(filtre.kolonlar().begin(), filtre.kolonlar().end());
+        son->gecen = std::move(gecen);
+        c.son = std::move(son);
+    }
+    if (c.gosterildi) c.gosterildi(filtre, gosterilen, n);
 }
 
 // Makes the items of up to en_cok further rows of a list being filled.
@@ -714,6 +737,19 @@ std::string liste_denetle(tk::Interp& tcl, const std::string& tree, const ListeO
     for (std::uint32_t k = 0; k < c.sonraki_oge; ++k)
         if (!numaralar.count(k) && tcl.call({tree, "exists", "k" + std::to_string(k)}) == "1")
             return "3: hiçbir satırın olmayan öğe k" + std::to_string(k);
+    if (c.son) {
+        std::vector<std::uint32_t> gecen;
+        for (std::size_t r = 0; r < n; ++r) {
+            bool gecer = false;
+            for (store::Kolon k : c.son->kolonlar)
+                if (kucuk_alan(t, r, k).find(c.son->anahtar) != std::string::npos) gecer = true;
+            if (gecer)
+                gecen.push_back(static_cast<std::uint32_t>(r));
+            else if (c.satirlar[r].bagli)
+                return "8: geçmeyen satır bağlı" + at(r);
+        }
+        if (gecen != c.son->gecen) return "8: son geçen satırlar";
+    }
     if (!c.ogenin_satiri.empty()) {
         if (c.ogenin_satiri.size() != c.sonraki_oge) return "6: öğe tablosunun boyu";
         for (std::size_t r = 0; r < n; ++r)

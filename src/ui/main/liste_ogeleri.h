@@ -81,6 +81,8 @@ struct ListeSatiri {
 //     for a number no row's item has).
 //  7. While dolum is set, the rows before dolum->sonraki have their items,
 //     attached, and those from it on have none.
+//  8. son, when set, lists in order exactly the rows whose fields in
+//     son->kolonlar, folded, hold son->anahtar; no other row is attached.
 // liste_denetle checks them. An update that fails part of the way (a Tcl
 // call failing) keeps every item the list holds among the rows' items until
 // its end; the list is then emptied and filled anew from a fresh read, as a
@@ -102,6 +104,15 @@ struct ListeOnbellegi {
         SatirDegerleri degerler;
     };
     std::optional<Dolum> dolum;
+    // What the last showing by a keyword alone let through: a keyword that
+    // holds its key, in the same columns, can only keep to those rows.
+    // Emptied whenever the rows change.
+    struct Son {
+        std::string anahtar;  // folded
+        std::vector<store::Kolon> kolonlar;
+        std::vector<std::uint32_t> gecen;
+    };
+    std::optional<Son> son;
     // Whether a row may be selected: the list's selection changed (Tk says
     // so with <<TreeviewSelect>>) since the last update emptied it. Without
     // it a keystroke need not ask Tk for the selection.
