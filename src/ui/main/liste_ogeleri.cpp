@@ -536,8 +536,8 @@ void goster(tk::Interp& tcl, const std::string& tree, ListeOnbellegi& c, store::
     bool yeniden_bagla = false, eklendi = false;
     std::size_t son_bagli = 0;
     bool bagli_var = false;
-    for (std::size_t i = 0; i < bakilan; ++i) {
-        const std::size_t r = son ? son->gecen[i] : i;
+    for (std::size_t j = 0; j < bakilan; ++j) {
+        const std::size_t r = son ? son->gecen[j] : j;
         ListeSatiri& s = satirlar[r];
         std::array<const std::string*, ARAMA_KOLONLARI.size()> kucuk;
         for (std::size_t i = 0; i < aranan; ++i) kucuk[i] = &s.kucuk[yerler[i]];
@@ -551,7 +551,8 @@ void goster(tk::Interp& tcl, const std::string& tree, ListeOnbellegi& c, store::
         } else if (s.bagli) {
             ayrilan.push_back(static_cast<std::uint32_t>(r));
         }
-        s.bagli = gecer && s.oge.get();
+        // Written only when it changes: the rows stay clean in the cache.
+        if (const bool bagli = gecer && s.oge.get(); s.bagli != bagli) s.bagli = bagli;
     }
     // Every new row's values are made before the first insert, so that Tk's
     // items lie side by side in memory: Tk walks them on every redraw and
