@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the toolkit, the data folder, the main window, the event loop.
-#include <pwd.h>
-#include <unistd.h>
-
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include "app/uygulama.h"
+#include "platform/ortam.h"
 #include "store/depo.h"
 #include "tk/tcl.h"
 #include "tk/turkce.h"
@@ -18,16 +16,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path home_folder() {
-    if (const char* h = std::getenv("HOME"); h && *h) return h;
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
-    return fs::current_path();
-}
-
 fs::path program_folder(const char* argv0) {
     std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) exe = fs::absolute(argv0, ec);
+    fs::path exe = platform::program_yolu();
+    if (exe.empty()) exe = fs::absolute(argv0, ec);
     return exe.parent_path();
 }
 
@@ -40,7 +32,7 @@ void set_window_icon(tk::Interp& tcl, const fs::path& bin) {
         std::string image = tcl.call({"image", "create", "photo", "-file", png.string()});
         tcl.call({"wm", "iconphoto", ".", "-default", image});
     } catch (const tk::Error& e) {
-        std::fprintf(stderr, "rudodedi: icon %s: %s\n", png.c_str(), e.what());
+        std::fprintf(stderr, "rudodedi: icon %s: %s\n", png.string().c_str(), e.what());
     }
 }
 
@@ -53,7 +45,9 @@ int startup_failed(const std::string& why) {
 
 }  // namespace
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
+    // Started again by itself to run a piece of work apart (Windows).
+    if (int r = platform::cocuk_kipi(argc, argv); r >= 0) return r;
     std::setlocale(LC_ALL, "");
     std::string error;
     std::unique_ptr<tk::Interp> tcl = tk::Interp::start(argv[0], error);
@@ -69,8 +63,10 @@ int main(int, char** argv) {
     set_window_icon(*tcl, program_folder(argv[0]));
 
     app::Kutular kutular(*tcl);
-    const fs::path ev = home_folder();
-    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const fs::path ev = platform::ev_klasoru();
+    const fs::path yerel = platform::yerel_veri_klasoru();
+    const std::string yerel_metni = yerel.string();
+    const char* xdg = yerel.empty() ? nullptr : yerel_metni.c_str();
     store::VeriKlasoru klasor = store::veri_klasoru_belirle(ev, xdg);
     store::Depo depo(klasor.yol, kutular);
     if (!app::calisma_kilidini_al(*tcl, depo)) return 0;

@@ -1,19 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "belge/kaydet.h"
 
-#include <fcntl.h>
-#include <pwd.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
+#include "platform/ortam.h"
 #include "store/dosya.h"
-
-extern char** environ;
 
 namespace belge {
 namespace fs = std::filesystem;
@@ -47,40 +38,13 @@ fs::path belgeler_klasoru(const fs::path& veri_klasoru, const fs::path& ev) {
     return ev;
 }
 
-fs::path ev_klasoru() {
-    if (const char* h = std::getenv("HOME"); h && *h) return h;
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
-    return fs::current_path();
-}
+fs::path ev_klasoru() { return platform::ev_klasoru(); }
 
 void belgeyi_yaz(const fs::path& hedef, std::string_view bayt) {
     store::guvenli_yaz(hedef, bayt, store::Yazma::degistir);
 }
 
-void xdg_open(const fs::path& dosya) {
-    // A shell starts the viewer in the background and ends at once; it is
-    // waited for here, so that neither lingers as a child of the program.
-    // Where there is no xdg-open the shell's complaint goes to /dev/null.
-    posix_spawn_file_actions_t eylemler;
-    posix_spawn_file_actions_init(&eylemler);
-    for (int fd : {0, 1, 2})
-        posix_spawn_file_actions_addopen(&eylemler, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY,
-                                         0);
-    posix_spawnattr_t nitelik;
-    posix_spawnattr_init(&nitelik);
-    posix_spawnattr_setflags(&nitelik, POSIX_SPAWN_SETSID);
-    char sh[] = "/bin/sh", c[] = "-c", betik[] = "xdg-open \"$1\" &", ad[] = "sh";
-    std::string yol = dosya.string();
-    char* argv[] = {sh, c, betik, ad, yol.data(), nullptr};
-    pid_t kabuk;
-    if (posix_spawn(&kabuk, sh, &eylemler, &nitelik, argv, environ) == 0) {
-        int durum;
-        while (::waitpid(kabuk, &durum, 0) < 0 && errno == EINTR) {
-        }
-    }
-    posix_spawnattr_destroy(&nitelik);
-    posix_spawn_file_actions_destroy(&eylemler);
-}
+void xdg_open(const fs::path& dosya) { platform::masaustunde_ac(dosya); }
 
 Acici belge_acici = xdg_open;
 

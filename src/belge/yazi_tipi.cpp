@@ -1,20 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "belge/yazi_tipi.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 
+#include "platform/ortam.h"
 #include "store/dosya.h"
 
 namespace belge {
 namespace fs = std::filesystem;
 
 fs::path program_klasoru() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : exe.parent_path();
+    const fs::path exe = platform::program_yolu();
+    return exe.empty() ? fs::path() : exe.parent_path();
 }
 
 std::optional<fs::path> yazi_tipi_yolu(std::string_view dosya_adi) {

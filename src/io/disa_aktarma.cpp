@@ -1,12 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/disa_aktarma.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
+#include "platform/dosya.h"
 #include "store/depo.h"
 #include "store/dosya.h"
 
@@ -14,8 +9,10 @@ namespace io {
 namespace fs = std::filesystem;
 namespace {
 
+bool bulunamadi(int kod) { return platform::kod_turu(kod) == platform::Tur::yok; }
+
 [[noreturn]] void hata(int err, const fs::path& p) {
-    throw KopyaHatasi(err == ENOENT || err == ENOTDIR, store::sistem_mesaji(err, p));
+    throw KopyaHatasi(bulunamadi(err), store::sistem_mesaji(err, p));
 }
 
 // A destination given through a symbolic link is the file it names.
@@ -31,20 +28,20 @@ fs::path gercek_hedef(const fs::path& p) {
 }  // namespace
 
 void dosya_kopyala(const fs::path& kaynak, const fs::path& hedef_yolu) {
-    struct stat ks {};
-    if (::stat(kaynak.c_str(), &ks) != 0) hata(errno, kaynak);
-    if (S_ISDIR(ks.st_mode)) hata(EISDIR, kaynak);
+    platform::Durum ks;
+    if (auto h = platform::durum(kaynak, ks)) hata(h->kod, kaynak);
+    if (ks.tur == platform::DosyaTuru::klasor) hata(platform::kod::klasor, kaynak);
     const fs::path hedef = gercek_hedef(hedef_yolu);
-    struct stat hs {};
-    if (::stat(hedef.c_str(), &hs) == 0 && hs.st_dev == ks.st_dev && hs.st_ino == ks.st_ino)
+    platform::Durum hs;
+    if (!platform::durum(hedef, hs) && hs.aygit == ks.aygit && hs.inode == ks.inode)
         throw KopyaHatasi(false, "Kaynak ve hedef aynı dosya: '" + hedef_yolu.string() + "'");
     try {
         // Written beside the destination and renamed into place, as the
         // register itself is.
         store::guvenli_yaz(hedef, store::dosyayi_oku(kaynak), store::Yazma::degistir,
-                           ks.st_mode & 0777);
+                           ks.izinler & 0777);
     } catch (const store::DosyaHatasi& e) {
-        throw KopyaHatasi(e.hata_kodu == ENOENT || e.hata_kodu == ENOTDIR, e.what());
+        throw KopyaHatasi(bulunamadi(e.hata_kodu), e.what());
     }
 }
 

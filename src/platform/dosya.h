@@ -81,6 +81,14 @@ inline constexpr int gecersiz = EINVAL;
 #endif
 }  // namespace kod
 
+// A path given as UTF-8 text (from the toolkit, the readers), and back.
+std::filesystem::path utf8_yol(std::string_view utf8);
+std::string yol_utf8(const std::filesystem::path& yol);
+// The path as the C library's narrow calls take it (a library that opens
+// files by a char path): on Windows in the ANSI code page, or by its short
+// name where that cannot hold it.
+std::string dar_yol(const std::filesystem::path& yol);
+
 enum class DosyaTuru { normal, klasor, baglanti, aygit, boru, soket, diger };
 
 struct Durum {

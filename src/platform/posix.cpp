@@ -1,17 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The layer's POSIX half.
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <pwd.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <uuid/uuid.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "platform/dosya.h"
+#include "platform/ortam.h"
 #include "platform/sistem.h"
+
+extern char** environ;
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -109,6 +120,11 @@ int kod_of(Tur t) {
 }
 
 Tur kod_turu(int kod) { return tur_of(kod); }
+
+// Names are bytes here; the desktop's are UTF-8.
+fs::path utf8_yol(std::string_view utf8) { return fs::path(std::string(utf8)); }
+std::string yol_utf8(const fs::path& yol) { return yol.string(); }
+std::string dar_yol(const fs::path& yol) { return yol.string(); }
 
 int kod_of(const std::error_code& ec) { return ec.value(); }
 
@@ -321,5 +337,133 @@ std::int64_t simdi_ns() {
     clock_gettime(CLOCK_REALTIME, &t);
     return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
+
+fs::path ev_klasoru() {
+    if (const char* h = std::getenv("HOME"); h && *h) return h;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return fs::current_path();
+}
+
+fs::path yerel_veri_klasoru() {
+    const char* x = std::getenv("XDG_DATA_HOME");
+    return x ? fs::path(x) : fs::path();
+}
+
+fs::path program_yolu() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : exe;
+}
+
+void masaustunde_ac(const fs::path& dosya) {
+    // A shell starts the viewer in the background and ends at once; it is
+    // waited for here, so that neither lingers as a child of the program.
+    // Where there is no xdg-open the shell's complaint goes to /dev/null.
+    posix_spawn_file_actions_t eylemler;
+    posix_spawn_file_actions_init(&eylemler);
+    for (int fd : {0, 1, 2})
+        posix_spawn_file_actions_addopen(&eylemler, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY,
+                                         0);
+    posix_spawnattr_t nitelik;
+    posix_spawnattr_init(&nitelik);
+    posix_spawnattr_setflags(&nitelik, POSIX_SPAWN_SETSID);
+    char sh[] = "/bin/sh", c[] = "-c", betik[] = "xdg-open \"$1\" &", ad[] = "sh";
+    std::string yol = dosya.string();
+    char* argv[] = {sh, c, betik, ad, yol.data(), nullptr};
+    pid_t kabuk;
+    if (posix_spawn(&kabuk, sh, &eylemler, &nitelik, argv, environ) == 0) {
+        int durum;
+        while (::waitpid(kabuk, &durum, 0) < 0 && errno == EINTR) {
+        }
+    }
+    posix_spawnattr_destroy(&nitelik);
+    posix_spawn_file_actions_destroy(&eylemler);
+}
+
+void* kitaplik_yukle(const fs::path& dosya, std::string& neden) {
+    dlerror();
+    void* h = ::dlopen(dosya.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!h) {
+        const char* e = dlerror();
+        neden = e ? e : dosya.string();
+    }
+    return h;
+}
+
+void* kitaplik_adi(void* kitaplik, const char* ad) { return ::dlsym(kitaplik, ad); }
+
+void kitaplik_birak(void* kitaplik) { ::dlclose(kitaplik); }
+
+namespace {
+
+void hepsini_yaz(int fd, const std::string& s) {
+    for (std::size_t i = 0; i < s.size();) {
+        ssize_t w = ::write(fd, s.data() + i, s.size() - i);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return;
+        i += static_cast<std::size_t>(w);
+    }
+}
+
+}  // namespace
+
+CocukSonucu cocukta_calistir(std::string_view, const std::string& arg,
+                             const std::function<std::string(const std::string&)>& is,
+                             std::chrono::milliseconds sure, const std::atomic<bool>* iptal) {
+    using Son = CocukSonucu::Son;
+    CocukSonucu c;
+    int boru[2];
+    if (::pipe2(boru, O_CLOEXEC) != 0) {
+        c.son = Son::baslamadi;
+        c.neden = std::strerror(errno);
+        return c;
+    }
+    pid_t pid = ::fork();
+    if (pid < 0) {
+        c.son = Son::baslamadi;
+        c.neden = std::strerror(errno);
+        ::close(boru[0]);
+        ::close(boru[1]);
+        return c;
+    }
+    if (pid == 0) {
+        ::close(boru[0]);
+        hepsini_yaz(boru[1], is(arg));
+        ::_exit(0);  // nothing of the program's own runs in the child
+    }
+    ::close(boru[1]);
+    // The child is waited for in slices, so that the caller can stop it and
+    // a piece of work that holds it for ever does not hold the caller.
+    const auto son = std::chrono::steady_clock::now() + sure;
+    char buf[1 << 16];
+    for (;;) {
+        if (iptal && iptal->load()) {
+            c.son = Son::iptal;
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= son) {
+            c.son = Son::sure;
+            break;
+        }
+        pollfd p{boru[0], POLLIN, 0};
+        int r = ::poll(&p, 1, 50);
+        if (r < 0 && errno != EINTR) break;
+        if (r <= 0) continue;
+        ssize_t n = ::read(boru[0], buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        c.cikti.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(boru[0]);
+    if (c.son != Son::bitti) ::kill(pid, SIGKILL);
+    int durum = 0;
+    while (::waitpid(pid, &durum, 0) < 0 && errno == EINTR) {
+    }
+    c.basarili = c.son == Son::bitti && WIFEXITED(durum) && WEXITSTATUS(durum) == 0;
+    return c;
+}
+
+// A forked child needs no mode of its own.
+int cocuk_kipi(int, char**) { return -1; }
 
 }  // namespace platform

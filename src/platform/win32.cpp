@@ -205,6 +205,46 @@ int kod_of(Tur t) {
 
 Tur kod_turu(int kod) { return tur_of(static_cast<DWORD>(kod)); }
 
+fs::path utf8_yol(std::string_view utf8) {
+    if (utf8.empty()) return {};
+    const int n =
+        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring w(static_cast<std::size_t>(n), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), w.data(), n);
+    return w;
+}
+
+std::string yol_utf8(const fs::path& yol) {
+    const std::wstring& w = yol.native();
+    if (w.empty()) return {};
+    const int n = ::WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr,
+                                        0, nullptr, nullptr);
+    std::string s(static_cast<std::size_t>(n), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr,
+                          nullptr);
+    return s;
+}
+
+std::string dar_yol(const fs::path& yol) {
+    auto ansi = [](const std::wstring& w, std::string& s) {
+        BOOL kayip = FALSE;
+        const int n =
+            ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, w.data(),
+                                  static_cast<int>(w.size()), nullptr, 0, nullptr, &kayip);
+        if (n <= 0 || kayip) return false;
+        s.assign(static_cast<std::size_t>(n), '\0');
+        ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, w.data(), static_cast<int>(w.size()),
+                              s.data(), n, nullptr, &kayip);
+        return !kayip;
+    };
+    std::string s;
+    if (ansi(yol.native(), s)) return s;
+    wchar_t kisa[32768];
+    const DWORD n = ::GetShortPathNameW(yol.c_str(), kisa, 32768);
+    if (n > 0 && n < 32768 && ansi(std::wstring(kisa, n), s)) return s;
+    return yol_utf8(yol);  // nothing better: the library's call fails and says so
+}
+
 int kod_of(const std::error_code& ec) {
     if (ec.category() != std::generic_category()) return ec.value();
     switch (ec.value()) {

@@ -1,13 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The spreadsheet reader module's entry: the program loads it when an import
 // first needs it, so that the program runs where its libraries are missing.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -16,12 +9,19 @@
 
 #include "io/okuyucu/okuyucular.h"
 #include "io/okuyucu/paket.h"
+#include "platform/dosya.h"
+#include "platform/ortam.h"
 
 namespace io::okuyucu {
 namespace {
 
-[[noreturn]] void sistem_hatasi(int err, const std::string& yol) {
-    throw std::runtime_error(std::string(std::strerror(err)) + ": '" + yol + "'");
+[[noreturn]] void sistem_hatasi(const platform::Hata& h, const std::string& yol) {
+#ifdef _WIN32
+    const std::string neden = platform::neden(h);
+#else
+    const std::string neden = std::strerror(h.kod);  // the C library's text, as ever here
+#endif
+    throw std::runtime_error(neden + ": '" + yol + "'");
 }
 
 std::string buyuk_dosya(std::uint64_t bayt) {
@@ -29,49 +29,39 @@ std::string buyuk_dosya(std::uint64_t bayt) {
            std::to_string(DOSYA_BAYT_SINIRI >> 20) + " MB'lık bir dosya aktarılabilir";
 }
 
+// The file opened for reading and its size; a folder is refused.
+std::uint64_t ac(const std::string& yol, platform::Dosya& d) {
+    platform::Acma a;
+    if (auto h = platform::ac(platform::utf8_yol(yol), a, d)) sistem_hatasi(*h, yol);
+    platform::Durum st;
+    if (auto h = platform::durum(d, st)) sistem_hatasi(*h, yol);
+    if (st.tur == platform::DosyaTuru::klasor)
+        sistem_hatasi({platform::Tur::klasor, platform::kod::klasor}, yol);
+    const auto bayt = static_cast<std::uint64_t>(st.boyut);
+    if (bayt > DOSYA_BAYT_SINIRI) throw std::runtime_error(buyuk_dosya(bayt));
+    return bayt;
+}
+
 std::vector<unsigned char> dosya_oku(const std::string& yol) {
-    int fd = ::open(yol.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) sistem_hatasi(errno, yol);
+    platform::Dosya d;
+    const std::uint64_t bayt = ac(yol, d);
     std::vector<unsigned char> veri;
-    struct stat st {};
-    int err = 0;
-    if (::fstat(fd, &st) != 0)
-        err = errno;
-    else if (S_ISDIR(st.st_mode))
-        err = EISDIR;
-    if (!err && static_cast<std::uint64_t>(st.st_size) > DOSYA_BAYT_SINIRI) {
-        ::close(fd);
-        throw std::runtime_error(buyuk_dosya(static_cast<std::uint64_t>(st.st_size)));
-    }
-    if (!err && st.st_size > 0) veri.reserve(static_cast<std::size_t>(st.st_size));
+    if (bayt > 0) veri.reserve(static_cast<std::size_t>(bayt));
     unsigned char buf[1 << 16];
-    while (!err) {
-        ssize_t r = ::read(fd, buf, sizeof buf);
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            err = errno;
-            break;
-        }
+    for (;;) {
+        std::size_t r = 0;
+        if (auto h = platform::oku(d, buf, sizeof buf, r)) sistem_hatasi(*h, yol);
         if (r == 0) break;
         veri.insert(veri.end(), buf, buf + r);
     }
-    ::close(fd);
-    if (err) sistem_hatasi(err, yol);
     return veri;
 }
 
 // The system's text for a file that cannot be read, before the reader's own
 // codes; the file's size.
 std::uint64_t erisim_denetle(const std::string& yol) {
-    int fd = ::open(yol.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) sistem_hatasi(errno, yol);
-    struct stat st {};
-    int err = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
-    ::close(fd);
-    if (err) sistem_hatasi(err, yol);
-    if (static_cast<std::uint64_t>(st.st_size) > DOSYA_BAYT_SINIRI)
-        throw std::runtime_error(buyuk_dosya(static_cast<std::uint64_t>(st.st_size)));
-    return static_cast<std::uint64_t>(st.st_size);
+    platform::Dosya d;
+    return ac(yol, d);
 }
 
 bool baslar(const std::vector<unsigned char>& v, std::string_view imza) {
@@ -84,16 +74,20 @@ constexpr std::string_view CFBF_IMZASI("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
 
 // FreeXL trusts lengths inside the file: crafted .xls files made it read
 // tens of kilobytes past its buffers and leak (found by fuzzing). It runs in
-// a child process, which hands the table back through a pipe, so that
-// whatever a file does to it the program only meets a failure text.
-void yaz(int fd, const std::string& s) {
-    for (std::size_t i = 0; i < s.size();) {
-        ssize_t w = ::write(fd, s.data() + i, s.size() - i);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return;
-        i += static_cast<std::size_t>(w);
+// a child process, which hands the table back, so that whatever a file does
+// to it the program only meets a failure text.
+std::string xls_isi(const std::string& yol) {
+    try {
+        Tablo t;
+        xls_oku(platform::dar_yol(platform::utf8_yol(yol)), t);
+        return tablo_paketi(t);
+    } catch (const std::bad_alloc&) {
+        return hata_paketi("bellek yetmedi");
+    } catch (const std::exception& e) {
+        return hata_paketi(e.what());
     }
 }
+const platform::CocukKipi xls_kipi("xls", xls_isi);
 
 // How long the child may take: a minute, or two seconds a megabyte for a
 // large file.
@@ -104,69 +98,20 @@ std::chrono::milliseconds xls_suresi(std::uint64_t bayt, const OkumaAyari& ayar)
 
 void xls_ayri_surecte(const std::string& yol, std::uint64_t bayt, const OkumaAyari& ayar,
                       Tablo& tablo) {
-    int boru[2];
-    if (::pipe2(boru, O_CLOEXEC) != 0) sistem_hatasi(errno, yol);
-    pid_t pid = ::fork();
-    if (pid < 0) {
-        int err = errno;
-        ::close(boru[0]);
-        ::close(boru[1]);
-        sistem_hatasi(err, yol);
-    }
-    if (pid == 0) {
-        ::close(boru[0]);
-        std::string out;
-        try {
-            Tablo t;
-            xls_oku(yol, t);
-            out = tablo_paketi(t);
-        } catch (const std::bad_alloc&) {
-            out = hata_paketi("bellek yetmedi");
-        } catch (const std::exception& e) {
-            out = hata_paketi(e.what());
-        }
-        yaz(boru[1], out);
-        ::_exit(0);  // nothing of the program's own runs in the child
-    }
-    ::close(boru[1]);
-    // The child is waited for in slices, so that the user can stop it and a
-    // file that holds it for ever does not hold the import.
+    // Waited for in slices, so that the user can stop it and a file that
+    // holds it for ever does not hold the import.
     const auto sure = xls_suresi(bayt, ayar);
-    const auto son = std::chrono::steady_clock::now() + sure;
-    enum class Son { bitti, iptal, sure } neden = Son::bitti;
-    std::string gelen;
-    char buf[1 << 16];
-    for (;;) {
-        if (ayar.iptal && ayar.iptal->load()) {
-            neden = Son::iptal;
-            break;
-        }
-        if (std::chrono::steady_clock::now() >= son) {
-            neden = Son::sure;
-            break;
-        }
-        pollfd p{boru[0], POLLIN, 0};
-        int r = ::poll(&p, 1, 50);
-        if (r < 0 && errno != EINTR) break;
-        if (r <= 0) continue;
-        ssize_t n = ::read(boru[0], buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        gelen.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(boru[0]);
-    if (neden != Son::bitti) ::kill(pid, SIGKILL);
-    int durum = 0;
-    while (::waitpid(pid, &durum, 0) < 0 && errno == EINTR) {
-    }
-    if (neden == Son::iptal) throw Durduruldu{};
-    if (neden == Son::sure)
+    using Son = platform::CocukSonucu::Son;
+    platform::CocukSonucu c = platform::cocukta_calistir("xls", yol, xls_isi, sure, ayar.iptal);
+    if (c.son == Son::baslamadi) throw std::runtime_error(c.neden + ": '" + yol + "'");
+    if (c.son == Son::iptal) throw Durduruldu{};
+    if (c.son == Son::sure)
         throw std::runtime_error(
             "çalışma kitabı " + std::to_string((sure.count() + 999) / 1000) +
             " saniyede okunamadı; dosya bozuk ya da okunamayacak kadar büyük olabilir");
-    if (!WIFEXITED(durum) || WEXITSTATUS(durum) != 0 || gelen.empty())
+    if (!c.basarili || c.cikti.empty())
         throw std::runtime_error("dosya bir .xls çalışma kitabı değil ya da ağır biçimde bozuk");
-    paketi_coz(gelen, tablo);
+    paketi_coz(c.cikti, tablo);
 }
 
 void basarisiz(OkumaSonucu* sonuc, const char* hata) {
