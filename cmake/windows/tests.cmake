@@ -3,15 +3,10 @@
 # one program as in the Linux build, run under Wine (the toolchain's
 # emulator) in a Turkish and a neutral locale.
 #
-# A test is left out while it reaches what has no Windows side yet: it
-# calls POSIX itself, uses the tests' helpers for registers and for the
-# reader module (support/test_support.h, support/io_test_helpers.h), or
-# tests a source left out above. The known ones with their reasons:
-set(rd_reasons
-  hostile/workbook_package_test.cpp "workbooks read through the reader module's loader (dlopen, /proc/self/exe) and the .xls child (fork), while the readers themselves are held against the Linux build's below"
-  io/okuyucu_test.cpp "the readers through the module's loader (dlopen, /proc/self/exe) and the .xls child (fork), while the readers themselves are held against the Linux build's below"
-  io/disa_aktarma_test.cpp "the export's copy (io/disa_aktarma.cpp: open, link, fsync, POSIX permission bits)")
-set(rd_test_helpers support/io_test_helpers.h)
+# A test that calls POSIX itself is left out, and listed with the reason
+# (build-win/disarida_kalanlar.txt, shown by the test run): a test holds on
+# both systems through the file layer or the helpers of tests/support, and
+# a case that cannot hold on Windows is skipped there with its reason.
 
 add_library(rd_win_test_main STATIC ${RD_ROOT}/tests/support/locale_main.cpp
   ${RD_ROOT}/tests/support/test_support.cpp)
@@ -33,17 +28,10 @@ foreach(area ${areas})
     foreach(line ${includes})
       if(line MATCHES "${rd_posix_include}")
         set(why "calls POSIX (${line})")
-      elseif(line MATCHES "\"([^\"]+)\"" AND CMAKE_MATCH_1 IN_LIST rd_test_helpers)
-        set(why "uses ${CMAKE_MATCH_1}, whose helpers call POSIX")
       elseif(line MATCHES "\"([^\"]+)\"" AND CMAKE_MATCH_1 IN_LIST rd_posix_headers)
         set(why "tests ${CMAKE_MATCH_1}, whose source calls POSIX")
       endif()
     endforeach()
-    list(FIND rd_reasons ${s} i)
-    if(NOT i EQUAL -1 AND why)
-      math(EXPR j "${i} + 1")
-      list(GET rd_reasons ${j} why)
-    endif()
     if(why)
       string(APPEND rd_left_out_text "  tests/unit/${s}: ${why}\n")
     else()
@@ -58,6 +46,7 @@ foreach(area ${areas})
   # Every library: only what the tests use is linked from them.
   target_link_libraries(${exe} PRIVATE rd_win_test_main ${rd_libraries} rd_win_okuyucular)
   target_include_directories(${exe} PRIVATE ${RD_ROOT}/tests)
+  target_include_directories(${exe} SYSTEM PRIVATE ${RD_WIN_LIBHARU}/include)
   foreach(loc tr_TR.UTF-8 C.UTF-8)
     add_test(NAME ${exe}_${loc} COMMAND ${exe})
     set_tests_properties(${exe}_${loc} PROPERTIES ENVIRONMENT "LC_ALL=${loc}")

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/dosya.h"
 #include "store/depo.h"
 #include "store/dosya.h"
 #include "store/tarih.h"
@@ -521,21 +522,23 @@ std::string gecersiz_metin(const Tablo& t) {
 
 OkumaSonucu tablo_oku(const std::string& yol, const ModulArayuzu& modul, const OkumaAyari& ayar) {
     OkumaSonucu s;
+    // The path comes as UTF-8 text, as the readers take it.
+    const std::filesystem::path p = platform::utf8_yol(yol);
     const std::string u = uzanti(yol);
     if (u == ".csv") {
         try {
             // Refused by its size before a byte is read: a read takes a few
             // times the file's size.
             std::error_code ec;
-            if (std::filesystem::is_regular_file(yol, ec)) {
-                const std::uintmax_t bayt = std::filesystem::file_size(yol, ec);
+            if (std::filesystem::is_regular_file(p, ec)) {
+                const std::uintmax_t bayt = std::filesystem::file_size(p, ec);
                 if (!ec && bayt > DOSYA_BAYT_SINIRI)
                     throw store::CsvHatasi("dosya çok büyük (" + std::to_string(bayt >> 20) +
                                            " MB); en çok " +
                                            std::to_string(DOSYA_BAYT_SINIRI >> 20) +
                                            " MB'lık bir dosya aktarılabilir");
             }
-            s.tablo = csv_tablosu(store::dosyayi_oku(yol), ayar.iptal);
+            s.tablo = csv_tablosu(store::dosyayi_oku(p), ayar.iptal);
         } catch (const Durduruldu&) {
             s = OkumaSonucu();
             s.basarisiz = s.iptal_edildi = true;
@@ -550,7 +553,7 @@ OkumaSonucu tablo_oku(const std::string& yol, const ModulArayuzu& modul, const O
     try {
         // The readers open the path themselves: a FIFO or a device would
         // hold them forever or feed them without end.
-        store::normal_dosya_olmali(yol);
+        store::normal_dosya_olmali(p);
     } catch (const std::runtime_error& e) {
         s.basarisiz = true;
         s.hata = e.what();

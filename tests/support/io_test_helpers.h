@@ -9,6 +9,7 @@
 #include <string>
 
 #include "io/okuyucu_modulu.h"
+#include "platform/ortam.h"
 
 namespace iotest {
 
@@ -18,10 +19,9 @@ inline fs::path fixture(const std::string& name) {
     return fs::path(__FILE__).parent_path().parent_path() / "fixtures" / "io" / name;
 }
 
-// Test programs live in build/tests; the module in build/.
-inline fs::path module_folder() {
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-}
+// Test programs live in build/tests; the module in build/ (on Windows the
+// readers are linked into the programs).
+inline fs::path module_folder() { return platform::program_yolu().parent_path().parent_path(); }
 
 inline void use_built_module() { io::okuyucu_klasorleri_ayarla({module_folder()}); }
 

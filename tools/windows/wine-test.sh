@@ -28,7 +28,8 @@ fixtures="$root/tests/fixtures/io"
     # shellcheck disable=SC2046
     g++ -std=c++20 -O1 -I"$root/src" "$root/tools/windows/okuyucu_dokumu.cpp" \
         "$root"/src/io/okuyucu/*.cpp "$root/src/io/hucre.cpp" "$root/src/store/tarih.cpp" \
-        $(pkg-config --cflags --libs liborcus-0.17 freexl zlib) \
+        "$root/src/platform/dosya.cpp" "$root/src/platform/ortam.cpp" "$root/src/platform/posix.cpp" \
+        $(pkg-config --cflags --libs liborcus-0.17 freexl zlib uuid) \
         -o "$build/okuyucu_dokumu_linux" > "$build/okuyucu_dokumu_linux.log" 2>&1
 ) &
 native=$!
@@ -38,6 +39,18 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     "$wine" wineboot --init >"$build/wineboot.log" 2>&1 || { cat "$build/wineboot.log" >&2; exit 1; }
     "$wineserver" -w
 fi
+# The documents' fonts beside the test programs, where the program looks
+# for those it ships: the system's own, linked.
+mkdir -p "$build/fonts"
+for f in LiberationSans-Regular.ttf LiberationSans-Bold.ttf DejaVuSans.ttf; do
+    for d in /usr/share/fonts/truetype/liberation2 /usr/share/fonts/truetype/liberation \
+        /usr/share/fonts/truetype/dejavu; do
+        if [ -f "$d/$f" ]; then
+            ln -sf "$d/$f" "$build/fonts/$f"
+            break
+        fi
+    done
+done
 if [ -s "$build/disarida_kalanlar.txt" ]; then
     echo "Wine altında çalışmayan birim testleri (henüz POSIX çağrılarına bağlı):"
     cat "$build/disarida_kalanlar.txt"

@@ -3,7 +3,6 @@
 // boxes, pages and fonts through the poppler tools.
 #include <gtest/gtest.h>
 #include <hpdf.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include "belge/belgeler.h"
 #include "belge/kaydet.h"
 #include "belge/pdf.h"
+#include "platform/dosya.h"
 #include "support/test_support.h"
 #include "text/text.h"
 #include "unit/belge/pdf_araclari.h"
@@ -157,6 +157,7 @@ TEST(Sarma, AtWordsInsideAWordOnlyWhenItAloneIsTooWide) {
 // ------------------------------------------------------------------ history
 
 TEST_F(Belge, HistoryOfThreeRecordsOnOnePage) {
+    PDF_OKUNAMAZSA_GEC();
     std::vector<store::Kayit> k{
         kayit("05-03-2024", "GEÇ GELME", "İlk olay açıklaması", "Sözlü Uyarı", "1"),
         kayit("06-03-2024", "KILIK-KIYAFET", "İkinci olay: ÇĞİÖŞÜ çğıöşü", "Veli Görüşmesi", "1",
@@ -214,6 +215,7 @@ TEST_F(Belge, HistoryOfThreeRecordsOnOnePage) {
 }
 
 TEST_F(Belge, HistoryOfThreeHundredRecordsRepeatsTheHeaderAndNumbersThePages) {
+    PDF_OKUNAMAZSA_GEC();
     const std::vector<store::Kayit> k = kayitlar(300);
     const std::size_t sayfa = gecmis_sayfalari(gecmis(k), yt()).size();
     fs::path p = yaz(gecmis_pdf(gecmis(k), yt()));
@@ -252,6 +254,7 @@ Sutun aciklama_sutunu() {
 }
 
 TEST_F(Belge, LongAndMultiLineDescriptionsStayInsideTheirColumn) {
+    PDF_OKUNAMAZSA_GEC();
     // 5,000 characters of words, one of them wider than the column alone,
     // and a description of several lines.
     std::string uzun;
@@ -288,6 +291,7 @@ TEST_F(Belge, LongAndMultiLineDescriptionsStayInsideTheirColumn) {
 }
 
 TEST_F(Belge, AnEmptyHistorySaysSo) {
+    PDF_OKUNAMAZSA_GEC();
     fs::path p = yaz(gecmis_pdf(gecmis({}), yt()));
     EXPECT_TRUE(pdftest::sirayla(pdftest::metin(p), {"0 kayıt",
                                                      "Bu öğrenciye ait kayıt "
@@ -298,6 +302,7 @@ TEST_F(Belge, AnEmptyHistorySaysSo) {
 // ------------------------------------------------------------------ summary
 
 TEST_F(Belge, SummaryTableWithTotalThenBothCharts) {
+    PDF_OKUNAMAZSA_GEC();
     OzetBelgesi o;
     o.satirlar = {{"GEÇ GELME", 3}, {"KILIK-KIYAFET", 3}, {"DİĞER", 1}};
     o.olay_tipleri = {{"KILIK-KIYAFET", 3}, {"GEÇ GELME", 3}, {"DİĞER", 1}};
@@ -321,6 +326,7 @@ TEST_F(Belge, SummaryTableWithTotalThenBothCharts) {
 }
 
 TEST_F(Belge, SummaryOfManyTypesFlowsOntoTwoPagesAndAnEmptyOneKeepsTheWarningChart) {
+    PDF_OKUNAMAZSA_GEC();
     OzetBelgesi o;
     for (int i = 0; i < 25; ++i) o.satirlar.push_back({"TİP " + std::to_string(i), 25 - i});
     o.olay_tipleri = o.satirlar;
@@ -366,13 +372,13 @@ TEST_F(Belge, AFailedWriteLeavesWhatWasThere) {
     const std::string bayt = gecmis_pdf(gecmis(kayitlar(3)), yt());
     // A file that may not be written keeps its content.
     fs::path salt = yaz("eski", "salt.pdf");
-    ::chmod(salt.c_str(), 0444);
+    rdtest::set_mode(salt, 0444);
     try {
         belgeyi_yaz(salt, bayt);
         ADD_FAILURE() << "written";
     } catch (const store::DosyaHatasi& e) {
-        EXPECT_EQ(e.hata_kodu, EACCES);
-        EXPECT_EQ(std::string(e.what()), store::sistem_mesaji(EACCES, salt));
+        EXPECT_EQ(e.hata_kodu, platform::kod::izin);
+        EXPECT_EQ(std::string(e.what()), store::sistem_mesaji(platform::kod::izin, salt));
     }
     EXPECT_EQ(rdtest::read_file(salt), "eski");
     // A folder that is not there.
@@ -380,7 +386,7 @@ TEST_F(Belge, AFailedWriteLeavesWhatWasThere) {
         belgeyi_yaz(dir.path() / "yok" / "b.pdf", bayt);
         ADD_FAILURE() << "written";
     } catch (const store::DosyaHatasi& e) {
-        EXPECT_EQ(e.hata_kodu, ENOENT);
+        EXPECT_EQ(platform::kod_turu(e.hata_kodu), platform::Tur::yok);
     }
     EXPECT_EQ(rdtest::names_in(dir.path()), (std::vector<std::string>{"salt.pdf"}));
 
@@ -392,12 +398,16 @@ TEST_F(Belge, AFailedWriteLeavesWhatWasThere) {
 // The viewer is started with the path as one argument, without waiting for
 // it; without any viewer nothing happens.
 TEST_F(Belge, TheViewerGetsThePathAndIsNotWaitedFor) {
+#ifdef _WIN32
+    GTEST_SKIP() << "on Windows the viewer is the program the user chose for PDF files, "
+                    "started by the shell: there is none to stand in for here";
+#else
     const fs::path bin = dir.path() / "bin";
     fs::create_directory(bin);
     const fs::path isaret = dir.path() / "acildi";
     rdtest::write_file(bin / "xdg-open",
                        "#!/bin/sh\nsleep 0.5\nprintf '%s' \"$1\" > '" + isaret.string() + "'\n");
-    ::chmod((bin / "xdg-open").c_str(), 0755);
+    rdtest::set_mode(bin / "xdg-open", 0755);
     const std::string eski = std::getenv("PATH") ? std::getenv("PATH") : "";
     ::setenv("PATH", (bin.string() + ":/usr/bin:/bin").c_str(), 1);
     const fs::path belge = dir.path() / "adı boşluklu \"$x\".pdf";
@@ -412,6 +422,7 @@ TEST_F(Belge, TheViewerGetsThePathAndIsNotWaitedFor) {
     ::setenv("PATH", bin.parent_path().c_str(), 1);  // no viewer at all
     xdg_open(belge);
     ::setenv("PATH", eski.c_str(), 1);
+#endif
 }
 
 }  // namespace

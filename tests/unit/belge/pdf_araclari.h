@@ -15,6 +15,21 @@ namespace pdftest {
 
 namespace fs = std::filesystem;
 
+// Why a PDF cannot be read back here, or nullptr: the poppler tools are
+// Linux programs, which a Windows program under Wine cannot start.
+inline const char* okunamaz() {
+#ifdef _WIN32
+    return "the PDF is read back by the poppler tools, which a Windows program cannot run";
+#else
+    return nullptr;
+#endif
+}
+// At the start of a case that reads a PDF back.
+#define PDF_OKUNAMAZSA_GEC()                                                  \
+    do {                                                                      \
+        if (const char* neden_ = pdftest::okunamaz()) GTEST_SKIP() << neden_; \
+    } while (0)
+
 // The command's standard output; its errors go to /dev/null.
 inline std::string cikti(const std::string& komut) {
     std::string out;

@@ -4,12 +4,11 @@
 #include "io/disa_aktarma.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "platform/dosya.h"
 #include "support/test_support.h"
 
 namespace {
@@ -23,11 +22,7 @@ class Copy : public ::testing::Test {
         rdtest::write_file(source, content);
     }
 
-    static mode_t mode(const fs::path& p) {
-        struct stat st {};
-        EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
-        return st.st_mode & 07777;
-    }
+    static unsigned mode(const fs::path& p) { return rdtest::mode_of(p); }
 
     // Expects the copy to fail, the register to stay as it was, and no
     // temporary file to be left behind.
@@ -55,13 +50,13 @@ class Copy : public ::testing::Test {
 TEST_F(Copy, BytesAndPermissionBitsOverAnExistingFile) {
     fs::path to = dir.path() / "kopya.csv";
     rdtest::write_file(to, std::string(100000, 'e'));
-    ::chmod(to.c_str(), 0666);
-    ::chmod(source.c_str(), 0640);
+    rdtest::set_mode(to, 0666);
+    rdtest::set_mode(source, 0640);
     io::dosya_kopyala(source, to);
     EXPECT_EQ(rdtest::read_file(to), content);
-    EXPECT_EQ(mode(to), 0640u);
+    EXPECT_EQ(mode(to), rdtest::as_kept(0640));
 
-    ::chmod(source.c_str(), 0444);  // a read-only register gives a read-only copy
+    rdtest::set_mode(source, 0444);  // a read-only register gives a read-only copy
     fs::path ro = dir.path() / "salt_okunur.csv";
     io::dosya_kopyala(source, ro);
     EXPECT_EQ(mode(ro), 0444u);
@@ -77,6 +72,7 @@ TEST_F(Copy, LargeRegisterCopiesExactly) {
 }
 
 TEST_F(Copy, DestinationThroughALinkWritesTheFileItNames) {
+    if (const char* why = rdtest::no_symlinks()) GTEST_SKIP() << why;
     fs::path real = dir.path() / "gercek.csv";
     rdtest::write_file(real, "eski");
     fs::create_symlink(real, dir.path() / "bag.csv");
@@ -86,17 +82,20 @@ TEST_F(Copy, DestinationThroughALinkWritesTheFileItNames) {
 }
 
 TEST_F(Copy, TheRegisterItselfIsRefusedByAnyPath) {
-    fs::create_symlink(source, dir.path() / "bag.csv");
     fs::create_hard_link(source, dir.path() / "sert.csv");
-    fs::create_directory_symlink(dir.path() / "veri", dir.path() / "klasor_bagi");
-    const fs::path same[] = {
+    std::vector<fs::path> same = {
         source,
         dir.path() / "veri" / "." / "rudodedi_kayitlari.csv",
         dir.path() / "veri" / ".." / "veri" / "rudodedi_kayitlari.csv",
-        dir.path() / "bag.csv",
         dir.path() / "sert.csv",
-        dir.path() / "klasor_bagi" / "rudodedi_kayitlari.csv",
     };
+    // Symbolic links where the system lets the tests make them.
+    if (!rdtest::no_symlinks()) {
+        fs::create_symlink(source, dir.path() / "bag.csv");
+        fs::create_directory_symlink(dir.path() / "veri", dir.path() / "klasor_bagi");
+        same.push_back(dir.path() / "bag.csv");
+        same.push_back(dir.path() / "klasor_bagi" / "rudodedi_kayitlari.csv");
+    }
     for (const fs::path& to : same) {
         io::KopyaHatasi e = refused(to);
         EXPECT_FALSE(e.bulunamadi) << to;
@@ -119,21 +118,26 @@ TEST_F(Copy, MissingRegisterOrFolderIsNotFound) {
 TEST_F(Copy, OtherFailuresCarryTheReasonInTurkish) {
     fs::path ro = dir.path() / "salt_okunur.csv";
     rdtest::write_file(ro, "eski");
-    ::chmod(ro.c_str(), 0444);
+    rdtest::set_mode(ro, 0444);
     io::KopyaHatasi e = refused(ro);
     EXPECT_FALSE(e.bulunamadi);
-    EXPECT_NE(std::string(e.what()).find(store::sistem_mesaji(EACCES, ro)), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(store::sistem_mesaji(platform::kod::izin, ro)),
+              std::string::npos)
+        << e.what();
     EXPECT_EQ(rdtest::read_file(ro), "eski");
 
     fs::create_directory(dir.path() / "klasor.csv");
     e = refused(dir.path() / "klasor.csv");
     EXPECT_FALSE(e.bulunamadi);
-    EXPECT_NE(std::string(e.what()).find(store::sistem_mesaji(EISDIR, dir.path() / "klasor.csv")), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(
+                  store::sistem_mesaji(platform::kod::klasor, dir.path() / "klasor.csv")),
+              std::string::npos)
+        << e.what();
 
     // A destination folder that cannot be written: there is nowhere to put the copy.
-    if (::geteuid() != 0) {
+    if (!rdtest::read_only_folder_writable()) {
         fs::create_directory(dir.path() / "kilitli");
-        ::chmod((dir.path() / "kilitli").c_str(), 0555);
+        rdtest::set_mode(dir.path() / "kilitli", 0555);
         EXPECT_FALSE(refused(dir.path() / "kilitli" / "k.csv").bulunamadi);
     }
 }

@@ -8,6 +8,7 @@
 #include "io/ice_aktarma.h"
 #include "io/okuyucu/biff.h"
 #include "io/okuyucu_modulu.h"
+#include "platform/dosya.h"
 #include "support/io_test_helpers.h"
 #include "support/test_support.h"
 
@@ -128,7 +129,7 @@ TEST_F(Readers, PackagePartsAsTheStandardAllows) {
 }
 
 TEST_F(Readers, CsvWithByteOrderMarkAndExtensionInCapitals) {
-    fs::path upper = dir.path() / "LİSTE.CSV";
+    fs::path upper = dir.path() / u8"LİSTE.CSV";
     fs::copy_file(iotest::fixture("bom.csv"), upper);
     for (const fs::path& p : {iotest::fixture("bom.csv"), upper}) {
         io::OkumaSonucu s = read(p);
@@ -230,10 +231,10 @@ TEST_F(Readers, FilesThatAreNoTableFailWithAReason) {
         {empty_xlsx, "bozuk"},
         {named_xls, ".xls"},
         {noext, "çalışma kitabı değil"},
-        {dir.path() / "yok.xlsx", store::hata_nedeni(ENOENT)},
-        {dir.path() / "yok.xls", store::hata_nedeni(ENOENT)},
-        {dir.path() / "yok.csv", store::hata_nedeni(ENOENT)},
-        {folder, store::hata_nedeni(EISDIR)},
+        {dir.path() / "yok.xlsx", store::hata_nedeni(platform::kod::yok)},
+        {dir.path() / "yok.xls", store::hata_nedeni(platform::kod::yok)},
+        {dir.path() / "yok.csv", store::hata_nedeni(platform::kod::yok)},
+        {folder, store::hata_nedeni(platform::kod::klasor)},
     };
     for (const auto& c : cases) {
         io::OkumaSonucu s = read(c.path);
@@ -281,6 +282,9 @@ TEST_F(Readers, DamagedWorkbooksFailCleanly) {
 }
 
 TEST(ReaderModule, MissingModuleIsReportedAndFoundAgain) {
+#ifdef _WIN32
+    GTEST_SKIP() << "on Windows the readers are linked into the program: no module to miss";
+#endif
     rdtest::TempDir empty;
     io::okuyucu_klasorleri_ayarla({empty.path()});
     io::OkuyucuModulu m = io::tablo_okuyucu();
