@@ -26,6 +26,12 @@ constexpr std::string_view OKUMA_ETIKETI = "[CSV OKUMA HATASI]";
 constexpr std::string_view YAZMA_ETIKETI = "[CSV YAZMA HATASI]";
 constexpr std::string_view EKLEME_ETIKETI = "[KAYIT EKLEME HATASI]";
 
+// The system's code a failure of the file code came with; 0 for another.
+int hata_kodu_of(const std::exception& e) {
+    const auto* d = dynamic_cast<const DosyaHatasi*>(&e);
+    return d ? d->hata_kodu : 0;
+}
+
 // Is anything (a file, a folder, even a dangling name) at the path?
 bool something_at(const fs::path& p) {
     platform::Durum st;
@@ -702,7 +708,7 @@ bool Depo::yarim_dosyayi_sor(const CsvTablo& tablo, const DosyaDurumu& durum) {
     } catch (const DegisiyorHatasi&) {
         degisiyor(OKUMA_ETIKETI);
     } catch (const DosyaHatasi& e) {
-        yazma_hatasi(e.what());
+        yazma_hatasi(e.what(), hata_kodu_of(e));
     }
     return false;
 }
@@ -768,20 +774,25 @@ bool Depo::tablo_programindan_donustur(const std::string& icerik, const TabloBic
         // Never over an earlier copy.
         guvenli_yaz(yedek, icerik, Yazma::olustur, izinler);
     } catch (const DosyaHatasi& e) {
-        yazma_hatasi(e.what());
+        yazma_hatasi(e.what(), hata_kodu_of(e));
         return false;
     }
     return kayitlari_yaz(kayitlar, Degisiklik::toplu, [&] { return durum; });
 }
 
-std::string Depo::yazma_tavsiyesi() const {
+std::string Depo::yazma_tavsiyesi(int kod) const {
+    // Held open by another program (Windows refuses to replace such a file):
+    // no permission is missing.
+    if (kod == platform::kod::kullanimda)
+        return "\n\nKayıt dosyası başka bir programda (örneğin bir hesap tablosu programında) "
+               "açık. Lütfen dosyayı o programda kapatın, sonra yeniden deneyin.";
     return "\n\nLütfen " + KULLANICI_BELGE.string() +
            " klasörüne ve içindeki kayıt dosyasına yazma izniniz olduğundan emin olun.";
 }
 
-void Depo::ekleme_hatasi(std::string_view e) {
-    bildir("Kayıt Ekleme Hatası", "Yeni kayıt eklenirken bir hata oluştu: ", e, yazma_tavsiyesi(),
-           EKLEME_ETIKETI);
+void Depo::ekleme_hatasi(std::string_view e, int kod) {
+    bildir("Kayıt Ekleme Hatası", "Yeni kayıt eklenirken bir hata oluştu: ", e,
+           yazma_tavsiyesi(kod), EKLEME_ETIKETI);
 }
 
 bool Depo::tum_verileri_yaz(const std::vector<Kayit>& kayitlar, Degisiklik d) {
@@ -804,13 +815,13 @@ bool Depo::kayitlari_yaz(const std::vector<Kayit>& kayitlar, Degisiklik d,
     } catch (const DegisiyorHatasi&) {
         degisiyor(YAZMA_ETIKETI);
     } catch (const DosyaHatasi& e) {
-        yazma_hatasi(e.what());
+        yazma_hatasi(e.what(), hata_kodu_of(e));
     }
     return false;
 }
 
-void Depo::yazma_hatasi(std::string_view e) {
-    bildir("Yazma Hatası", "Veri dosyasına yazarken bir hata oluştu: ", e, yazma_tavsiyesi(),
+void Depo::yazma_hatasi(std::string_view e, int kod) {
+    bildir("Yazma Hatası", "Veri dosyasına yazarken bir hata oluştu: ", e, yazma_tavsiyesi(kod),
            YAZMA_ETIKETI);
 }
 
@@ -821,7 +832,7 @@ bool Depo::oku_degistir_yaz(const std::function<bool(std::vector<Kayit>&)>& degi
     try {
         kilit.emplace(kilitle());
     } catch (const DosyaHatasi& e) {
-        yazma_hatasi(e.what());
+        yazma_hatasi(e.what(), hata_kodu_of(e));
         return false;
     }
     // A failed read looks like an empty register: writing it back would
@@ -869,7 +880,7 @@ Depo::Yazim Depo::yerine_yaz(std::string_view eski, std::span<const std::string_
         degisiyor(ekleme ? EKLEME_ETIKETI : YAZMA_ETIKETI);
         return Yazim::hata;
     } catch (const DosyaHatasi& e) {
-        ekleme ? ekleme_hatasi(e.what()) : yazma_hatasi(e.what());
+        ekleme ? ekleme_hatasi(e.what(), hata_kodu_of(e)) : yazma_hatasi(e.what(), hata_kodu_of(e));
         return Yazim::hata;
     }
 }
@@ -893,7 +904,7 @@ bool Depo::kayit_ekle_veritabani(Kayit kayit) {
         degisiyor(EKLEME_ETIKETI);
         return false;
     } catch (const std::runtime_error& e) {
-        ekleme_hatasi(e.what());
+        ekleme_hatasi(e.what(), hata_kodu_of(e));
         return false;
     }
 }
@@ -1074,7 +1085,7 @@ std::size_t Depo::yedek_klasordeki_kayitlari_oner(const fs::path& yedek_klasor) 
     try {
         if (!satirlari_ekle(satirlar)) return 0;
     } catch (const DosyaHatasi& e) {
-        yazma_hatasi(e.what());
+        yazma_hatasi(e.what(), hata_kodu_of(e));
         return 0;
     }
     if (auto h = platform::ad_degistir(diger, yedek_klasor / yeni_ad))

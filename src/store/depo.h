@@ -357,13 +357,14 @@ class Depo {
     // it reads cleanly (see satirlari_ekle).
     // With logla a failure that leaves here is logged: the caller shows it.
     bool ekle(std::string_view satirlar, Degisiklik d, bool logla);
-    void yazma_hatasi(std::string_view e);
-    std::string yazma_tavsiyesi() const;
+    // kod: the failure's code, where one came with it.
+    void yazma_hatasi(std::string_view e, int kod = 0);
+    std::string yazma_tavsiyesi(int kod = 0) const;
     // Asks whether a register a spreadsheet program saved is to be turned
     // back into the register's form; on yes keeps the file as it is beside
     // it and rewrites it. True when the register has been rewritten.
     bool tablo_programindan_donustur(const std::string& icerik, const TabloBicimi& bicim);
-    void ekleme_hatasi(std::string_view e);
+    void ekleme_hatasi(std::string_view e, int kod = 0);
     void kilidi_birak();
 
     Kutular& kutular_;

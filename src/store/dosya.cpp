@@ -137,7 +137,12 @@ std::string kutu_yolu(const fs::path& yol, std::size_t satir) {
     std::string out;
     std::size_t uzunluk = 0;  // characters on the current line
     for (std::size_t i = 0; i < s.size();) {
+        // Windows names folders apart with either slash.
+#ifdef _WIN32
+        std::size_t son = s.find_first_of("/\\", i + 1);
+#else
         std::size_t son = s.find('/', i + 1);
+#endif
         son = son == std::string::npos ? s.size() : son;
         const std::string_view parca(s.data() + i, son - i);  // "/name"
         std::size_t n = 0;

@@ -6,6 +6,10 @@
 // the error log's name.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -222,6 +226,30 @@ std::unique_ptr<Child> slow_copy(const fs::path& p, const std::string& content, 
     return c;
 }
 
+// Holds the register open as a spreadsheet program does, until a file goes:
+// args the register, the share mode ("okuma": others may only read;
+// "yazma": they may write too, but not delete or rename over it), a file
+// it makes once it holds it, the file whose going lets it go.
+int hold_child(const std::vector<std::string>& args) {
+    const fs::path yol = args.at(0), tutuyor = args.at(2), birak = args.at(3);
+#ifdef _WIN32
+    const DWORD pay = args.at(1) == "okuma" ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE;
+    HANDLE h = ::CreateFileW(yol.c_str(), GENERIC_READ, pay, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return 1;
+#else
+    std::ifstream f(yol);
+    if (!f) return 1;
+#endif
+    write_file(tutuyor, "");
+    for (int i = 0; i < 2000 && fs::exists(birak); ++i) std::this_thread::sleep_for(10ms);
+#ifdef _WIN32
+    ::CloseHandle(h);
+#endif
+    return 0;
+}
+const ChildMode hold_mode("hold", hold_child);
+
 std::string many(int n, const std::string& tag) {
     Kayitlar k;
     for (int i = 0; i < n; ++i)
@@ -292,6 +320,43 @@ TEST_F(Outside, ARewriterInALoopGetsNoTornRegister) {
     const std::string now = read_file(d.DOSYA_ADI);
     EXPECT_EQ(now, text.substr(0, now.size()));  // the writer's bytes only
     EXPECT_FALSE(fs::exists(data / "yedekler"));
+}
+
+// The register held open by another program: POSIX lets it be replaced;
+// Windows refuses, and the box says what holds it and what to do, while
+// the register stays as it was. Once the program lets go, the save goes.
+TEST_F(Outside, ARegisterHeldOpenByAnotherProgram) {
+    store::Depo d(data, boxes);
+    const std::string before = register_text({{"r-1", "1", "Ali"}});
+    for (const char* pay : {"okuma", "yazma"}) {
+        SCOPED_TRACE(pay);
+        boxes.shown.clear();
+        write_file(d.DOSYA_ADI, before);
+        const fs::path tutuyor = dir.path() / "tutuyor", birak = dir.path() / "birak";
+        fs::remove(tutuyor);
+        write_file(birak, "");
+        Child c("hold", {d.DOSYA_ADI.string(), pay, tutuyor.string(), birak.string()});
+        for (int i = 0; i < 2000 && !fs::exists(tutuyor); ++i) std::this_thread::sleep_for(10ms);
+        ASSERT_TRUE(fs::exists(tutuyor));
+        const bool saved = d.tum_verileri_yaz({{"r-2", "2", "Veli"}});
+#ifdef _WIN32
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(read_file(d.DOSYA_ADI), before);
+        ASSERT_EQ(titles(boxes), std::vector<std::string>{"Yazma Hatası"});
+        EXPECT_NE(boxes.shown[0].message.find("Dosya başka bir program tarafından kullanılıyor"),
+                  std::string::npos)
+            << boxes.shown[0].message;
+        EXPECT_NE(boxes.shown[0].message.find("Lütfen dosyayı o programda kapatın"),
+                  std::string::npos)
+            << boxes.shown[0].message;
+#else
+        EXPECT_TRUE(saved);
+#endif
+        fs::remove(birak);
+        EXPECT_EQ(c.wait(), 0);
+        EXPECT_TRUE(d.tum_verileri_yaz({{"r-3", "3", "Can"}}));
+        EXPECT_EQ(d.verileri_oku().kayitlar.size(), 1u);
+    }
 }
 
 // A register that ends inside an open quote, as a torn copy does: shown as
@@ -450,6 +515,10 @@ TEST(FailureTexts, PathsBreakBetweenFolders) {
     EXPECT_EQ(store::kutu_yolu(p, 10),
               "/home\n/öğretmen.kullanıcı\n/Documents\n/KUVRA "
               "Rudodedi\n/rudodedi_kayitlari.csv");
+#ifdef _WIN32
+    EXPECT_EQ(store::kutu_yolu(u8"C:\\Users\\öğretmen\\Documents\\KUVRA Rudodedi", 20),
+              "C:\\Users\\öğretmen\n\\Documents\n\\KUVRA Rudodedi");
+#endif
 }
 
 }  // namespace
