@@ -111,7 +111,8 @@ TEST_F(Outside, ALockThatCannotBeTakenStopsTheRun) {
         c.plant();
         store::Depo d(data, boxes);
         EXPECT_EQ(d.calisma_kilidini_al(), Durum::alinamadi);
-        EXPECT_NE(d.kilit_hatasi().find(lock.string() + "\n" + c.reason), std::string::npos)
+        EXPECT_NE(d.kilit_hatasi().find(store::kutu_yolu(lock) + "\n" + c.reason),
+                  std::string::npos)
             << d.kilit_hatasi();
         EXPECT_NE(d.kilit_hatasi().find("silin, sonra programı yeniden başlatın"),
                   std::string::npos);
@@ -288,7 +289,7 @@ TEST_F(Outside, ASaveDuringASlowCopyInPlace) {
             EXPECT_EQ(read_file(d.DOSYA_ADI), copy);  // the copy, whole, and nothing else
             EXPECT_EQ(titles(boxes), std::vector<std::string>{"Kayıt Dosyası Değişiyor"});
             EXPECT_NE(boxes.shown[0].message.find("başka bir program tarafından yazılıyor:\n" +
-                                                  d.DOSYA_ADI.string()),
+                                                  store::kutu_yolu(d.DOSYA_ADI)),
                       std::string::npos);
         }
         write_file(d.DOSYA_ADI, old_text);
