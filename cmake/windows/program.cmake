@@ -62,3 +62,4 @@ add_custom_command(
   DEPENDS rudodedi ${rd_ico} ${rd_win_packaging}/kurulum-olustur.sh ${rd_win_packaging}/rudodedi.nsi
   COMMENT "rudodedi-${RD_VERSION}-kurulum.exe")
 add_custom_target(rudodedi-kurulum DEPENDS ${rd_setup})
+include(${CMAKE_CURRENT_LIST_DIR}/gui_tests.cmake)

@@ -1,0 +1,80 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The GUI tests (tests/gui/<area>/*.cpp) for Windows, each area one program
+# as in the Linux build, and the helpers the Wine tests use beside them.
+# They are not ctest tests here: they need a display, and
+# tools/windows/wine-gui-test.sh runs them one after another under one Wine
+# server on a virtual X server. The programs to run are listed in
+# gui_testleri.txt, the files left out with their reasons in
+# gui_disarida_kalanlar.txt.
+#
+# A file is left out while it calls POSIX itself or tests a source that
+# does; the known ones with their reasons:
+set(rd_gui_reasons
+  app/iki_pencere_test.cpp "two program processes against one register (posix_spawn, flock, kill); under Wine the installed program's second start is tested instead (tools/windows/kurulum-testi.sh)"
+  main/pencere_yeri_test.cpp "runs an X window manager as a child (posix_spawn, kill, waitpid); Wine places its windows itself"
+  io/non_regular_files_test.cpp "FIFOs and links to Linux devices planted where files are read (mkfifo, /dev/zero), which Windows does not have")
+
+set(rd_gui_support ${RD_ROOT}/tests/support/gui_fixture.cpp ${RD_ROOT}/tests/support/test_support.cpp)
+set(rd_gui_support_ok TRUE)
+foreach(f ${rd_gui_support})
+  file(STRINGS ${f} hits REGEX "${rd_posix_include}")
+  if(hits)
+    set(rd_gui_support_ok FALSE)
+  endif()
+endforeach()
+
+set(rd_gui_left_out "")
+set(rd_gui_programs "")
+if(NOT rd_gui_support_ok)
+  string(APPEND rd_gui_left_out "  tests/gui: every test (tests/support/test_support.cpp still calls POSIX)\n")
+else()
+  add_library(rd_win_gui_support STATIC ${rd_gui_support} ${RD_ROOT}/tests/support/locale_main.cpp)
+  target_include_directories(rd_win_gui_support PUBLIC ${RD_ROOT}/tests)
+  target_link_libraries(rd_win_gui_support PUBLIC rd_app rd_win_gtest)
+  file(GLOB areas LIST_DIRECTORIES true RELATIVE ${RD_ROOT}/tests/gui ${RD_ROOT}/tests/gui/*)
+  foreach(area ${areas})
+    if(NOT IS_DIRECTORY ${RD_ROOT}/tests/gui/${area})
+      continue()
+    endif()
+    file(GLOB srcs RELATIVE ${RD_ROOT}/tests/gui ${RD_ROOT}/tests/gui/${area}/*.cpp)
+    set(kept "")
+    foreach(s ${srcs})
+      set(why "")
+      file(STRINGS ${RD_ROOT}/tests/gui/${s} includes REGEX "^[ \t]*#[ \t]*include")
+      foreach(line ${includes})
+        if(line MATCHES "${rd_posix_include}")
+          set(why "calls POSIX (${line})")
+        elseif(line MATCHES "\"([^\"]+)\"" AND CMAKE_MATCH_1 IN_LIST rd_posix_headers)
+          set(why "tests ${CMAKE_MATCH_1}, whose source calls POSIX")
+        endif()
+      endforeach()
+      list(FIND rd_gui_reasons ${s} i)
+      if(NOT i EQUAL -1)
+        math(EXPR j "${i} + 1")
+        list(GET rd_gui_reasons ${j} why)
+      endif()
+      if(why)
+        string(APPEND rd_gui_left_out "  tests/gui/${s}: ${why}\n")
+      else()
+        list(APPEND kept ${RD_ROOT}/tests/gui/${s})
+      endif()
+    endforeach()
+    if(NOT kept)
+      continue()
+    endif()
+    set(exe gui_${area}_tests)
+    add_executable(${exe} ${kept})
+    target_link_libraries(${exe} PRIVATE rd_win_gui_support)
+    target_include_directories(${exe} PRIVATE ${RD_ROOT}/tests)
+    list(APPEND rd_gui_programs ${exe})
+  endforeach()
+endif()
+list(JOIN rd_gui_programs "\n" rd_gui_list)
+file(WRITE ${CMAKE_BINARY_DIR}/gui_testleri.txt "${rd_gui_list}\n")
+file(WRITE ${CMAKE_BINARY_DIR}/gui_disarida_kalanlar.txt "${rd_gui_left_out}")
+
+# A register of N generated records, for the installer's test and the
+# timings under Wine.
+add_executable(uret_kayitlar ${RD_ROOT}/bench/liste/uret_kayitlar.cpp ${RD_ROOT}/bench/liste/uretec.cpp)
+target_include_directories(uret_kayitlar PRIVATE ${RD_ROOT})
+target_link_libraries(uret_kayitlar PRIVATE rd_store)
