@@ -10,8 +10,8 @@
 # A file is left out while it calls POSIX itself or tests a source that
 # does; the known ones with their reasons:
 set(rd_gui_reasons
-  app/iki_pencere_test.cpp "two program processes against one register (posix_spawn, flock, kill); under Wine the installed program's second start is tested instead (tools/windows/kurulum-testi.sh)"
-  main/pencere_yeri_test.cpp "runs an X window manager as a child (posix_spawn, kill, waitpid); Wine places its windows itself"
+  app/iki_pencere_test.cpp "two program processes against one register (posix_spawn, flock, kill), while under Wine the installed program is started twice instead (tools/windows/kurulum-testi.sh)"
+  main/pencere_yeri_test.cpp "runs an X window manager as a child (posix_spawn, kill, waitpid), where Wine places its windows itself"
   io/non_regular_files_test.cpp "FIFOs and links to Linux devices planted where files are read (mkfifo, /dev/zero), which Windows does not have")
 
 set(rd_gui_support ${RD_ROOT}/tests/support/gui_fixture.cpp ${RD_ROOT}/tests/support/test_support.cpp)

@@ -12,7 +12,8 @@ build=$(cd "$1" && pwd)
 setup=$(cat "$build/kurulum-adi")
 [ -f "$setup" ] || { echo "HATA: kurulum yok: $setup (make windows)" >&2; exit 1; }
 # shellcheck source=wine-ortam.sh
-. "$(dirname "$0")/wine-ortam.sh" "$build"
+wine_build=$build
+. "$(dirname "$0")/wine-ortam.sh"
 
 fail() { echo "HATA: kurulum testi: $*" >&2; exit 1; }
 ok() { echo "  tamam: $*"; }

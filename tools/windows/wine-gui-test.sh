@@ -9,7 +9,8 @@ build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 start=$(date +%s)
 # shellcheck source=wine-ortam.sh
-. "$here/wine-ortam.sh" "$build"
+wine_build=$build
+. "$here/wine-ortam.sh"
 
 # Tcl's and Tk's scripts from the Tcl/Tk build, the Tcl packages from
 # Debian's, as Windows paths (Wine's drive Z: is /).

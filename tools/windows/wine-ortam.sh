@@ -5,9 +5,9 @@
 # are folders inside it, never links to the caller's home as Wine makes
 # them, so that no test reaches a real register; a virtual X server; and
 # `wineserver -k` at the end.
-#   . wine-ortam.sh BUILD       sets WINEPREFIX, DISPLAY, wine, wineserver,
+#   wine_build=BUILD; . wine-ortam.sh   sets WINEPREFIX, DISPLAY, wine, wineserver,
 #                               wine_user_dir (the user's folder, Unix path)
-wine_build=$1
+wine_build=${wine_build:?set wine_build to the build folder before sourcing}
 WINEPREFIX="$wine_build/wineprefix-gui"
 # Without these a fresh prefix asks to install Mono and Gecko.
 WINEDLLOVERRIDES="mscoree,mshtml="
