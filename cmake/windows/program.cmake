@@ -30,10 +30,15 @@ configure_file(${rd_win_packaging}/rudodedi.exe.manifest ${CMAKE_BINARY_DIR}/rud
 
 # The program's start needs the platform layer's Windows side; until
 # src/app/main.cpp is free of POSIX calls it is left out like the others.
+# tools/windows/test-windows.sh reads the reason from program_disarida.txt.
+set(rd_program_out ${CMAKE_BINARY_DIR}/program_disarida.txt)
 if(${RD_ROOT}/src/app/main.cpp IN_LIST rd_posix_only)
-  message(STATUS "rudodedi.exe: src/app/main.cpp still calls POSIX; the program is not built")
+  set(why "src/app/main.cpp still calls POSIX")
+  message(STATUS "rudodedi.exe: ${why}; the program, its installer and the GUI tests are not built")
+  file(WRITE ${rd_program_out} "${why}\n")
   return()
 endif()
+file(REMOVE ${rd_program_out})
 
 enable_language(RC)
 add_library(rd_app STATIC ${RD_ROOT}/src/app/uygulama.cpp)

@@ -67,9 +67,15 @@ before=$(sums "$folder")
 ok "sessiz kurulum ($(du -sh "$app" | cut -f1)), kısayollar, kaldırma kaydı"
 
 # Started as Explorer starts it: from the Start-menu entry, in its working folder.
-"$wine" start "" "$(printf '%s' 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Rudodedi Kayıtları.lnk')"
+"$wine" start "$(printf '%s' 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Rudodedi Kayıtları.lnk')"
 wait_window "$title" 90 || { xwininfo -root -tree | head -n 40 >&2; fail "ana pencere ekranda görünmedi"; }
 ok "kurulan program Başlat menüsünden açıldı, ana pencere ekranda ($(($(date +%s) - start)) s)"
+# Its working folder, where the log goes, is the user's own (Wine keeps a
+# process's Unix working folder at its Windows one).
+pid=$(pgrep -n -f 'Rudodedi.bin.rudodedi\.exe') || fail "programın süreci bulunamadı"
+[ "$(readlink "/proc/$pid/cwd")" = "$wine_user_dir" ] ||
+    fail "çalışma klasörü $(readlink "/proc/$pid/cwd"), beklenen kullanıcının klasörü $wine_user_dir"
+ok "çalışma klasörü kullanıcının klasörü (%USERPROFILE%)"
 
 # A second start is told so, and leaves the first alone.
 "$wine" "$app/bin/rudodedi.exe" &
