@@ -34,7 +34,8 @@ while read -r prog; do
     work="$build/gui-calisma/$prog"
     rm -rf "$work"
     mkdir -p "$work"
-    if (cd "$work" && "$wine" "$build/$prog.exe" --gtest_brief=1 >"$work/cikti.txt" 2>&1); then
+    # A window that waits for what never comes fails the program, not the run.
+    if (cd "$work" && timeout 600 "$wine" "$build/$prog.exe" --gtest_brief=1 >"$work/cikti.txt" 2>&1); then
         echo "  $prog: geçti ($(grep -o '[0-9]* tests\? from' "$work/cikti.txt" | tail -n 1 | cut -d' ' -f1) test, $(($(date +%s) - t0)) s)"
     else
         failed="$failed $prog"
