@@ -41,14 +41,16 @@ endif()
 file(REMOVE ${rd_program_out})
 
 enable_language(RC)
-add_library(rd_app STATIC ${RD_ROOT}/src/app/uygulama.cpp)
-target_link_libraries(rd_app PUBLIC rd_ui_io rd_io rd_ui_reports rd_ui_filter rd_ui_forms rd_ui_main
-                                    rd_belge rd_store rd_tk rd_text rd_platform rd_win_okuyucular)
-rd_include_root(rd_app ${RD_ROOT}/src/app)
+if(NOT TARGET rd_app)
+  add_library(rd_app STATIC ${RD_ROOT}/src/app/uygulama.cpp)
+  target_link_libraries(rd_app PUBLIC rd_ui_io rd_io rd_ui_reports rd_ui_filter rd_ui_forms rd_ui_main
+                                      rd_belge rd_store rd_tk rd_text rd_platform)
+  rd_include_root(rd_app ${RD_ROOT}/src/app)
+endif()
 
 add_executable(rudodedi WIN32 ${RD_ROOT}/src/app/main.cpp ${RD_ROOT}/src/app/ozel_yazi_tipleri_win32.cpp
                               ${rd_win_packaging}/rudodedi.rc ${rd_ico})
-target_link_libraries(rudodedi PRIVATE rd_app gdi32)
+target_link_libraries(rudodedi PRIVATE rd_app rd_win_okuyucular gdi32)
 # main(), not WinMain(): MinGW's start-up calls main for a GUI program too.
 target_link_options(rudodedi PRIVATE -mwindows)
 set_source_files_properties(${rd_win_packaging}/rudodedi.rc PROPERTIES
