@@ -14,6 +14,11 @@ set(rd_gui_reasons
   main/pencere_yeri_test.cpp "runs an X window manager as a child (posix_spawn, kill, waitpid), where Wine places its windows itself"
   io/non_regular_files_test.cpp "FIFOs and links to Linux devices planted where files are read (mkfifo, /dev/zero), which Windows does not have")
 
+# Single cases left out under Wine: program, case, reason.
+set(rd_gui_cases
+  gui_forms_tests NewRecord.FieldLongerThanTheReadLimitIsRefused
+  "types into a text of 131072 characters, which Tk lays out through Wine's GDI for many minutes, while the limit itself is held by the store's unit tests under Wine")
+
 set(rd_gui_left_out "")
 set(rd_gui_programs "")
 add_library(rd_win_gui_support STATIC ${RD_ROOT}/tests/support/gui_fixture.cpp
@@ -55,7 +60,27 @@ foreach(area ${areas})
   add_executable(${exe} ${kept})
   target_link_libraries(${exe} PRIVATE rd_win_gui_support)
   target_include_directories(${exe} PRIVATE ${RD_ROOT}/tests)
-  list(APPEND rd_gui_programs ${exe})
+  # The program's name, then the cases it leaves out (a gtest filter).
+  set(filter "")
+  list(LENGTH rd_gui_cases n)
+  foreach(i RANGE 0 ${n} 3)
+    if(i LESS n)
+      list(GET rd_gui_cases ${i} p)
+      if(p STREQUAL exe)
+        math(EXPR c "${i} + 1")
+        math(EXPR r "${i} + 2")
+        list(GET rd_gui_cases ${c} case)
+        list(GET rd_gui_cases ${r} why)
+        if(filter)
+          string(APPEND filter ":${case}")
+        else()
+          set(filter "-${case}")
+        endif()
+        string(APPEND rd_gui_left_out "  ${exe} ${case}: ${why}\n")
+      endif()
+    endif()
+  endforeach()
+  list(APPEND rd_gui_programs "${exe} ${filter}")
 endforeach()
 list(JOIN rd_gui_programs "\n" rd_gui_list)
 file(WRITE ${CMAKE_BINARY_DIR}/gui_testleri.txt "${rd_gui_list}\n")

@@ -27,7 +27,8 @@ if [ -s "$build/gui_disarida_kalanlar.txt" ]; then
 fi
 failed=""
 count=0
-while read -r prog; do
+# Each line: a program, then the cases it leaves out (a gtest filter).
+while read -r prog cases; do
     [ -n "$prog" ] || continue
     t0=$(date +%s)
     # Each in a folder of its own, where its log and files go.
@@ -35,7 +36,7 @@ while read -r prog; do
     rm -rf "$work"
     mkdir -p "$work"
     # A window that waits for what never comes fails the program, not the run.
-    if (cd "$work" && timeout 600 "$wine" "$build/$prog.exe" --gtest_brief=1 >"$work/cikti.txt" 2>&1); then
+    if (cd "$work" && timeout 600 "$wine" "$build/$prog.exe" --gtest_brief=1 ${cases:+--gtest_filter="$cases"} >"$work/cikti.txt" 2>&1); then
         echo "  $prog: geçti ($(grep -o '[0-9]* tests\? from' "$work/cikti.txt" | tail -n 1 | cut -d' ' -f1) test, $(($(date +%s) - t0)) s)"
     else
         failed="$failed $prog"
