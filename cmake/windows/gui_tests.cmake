@@ -17,7 +17,9 @@ set(rd_gui_reasons
 # Single cases left out under Wine: program, case, reason.
 set(rd_gui_cases
   gui_forms_tests NewRecord.FieldLongerThanTheReadLimitIsRefused
-  "types into a text of 131072 characters, which Tk lays out through Wine's GDI for many minutes, while the limit itself is held by the store's unit tests under Wine")
+  "types into a text of 131072 characters, which Tk lays out through Wine's GDI for many minutes, while the limit itself is held by the store's unit tests under Wine"
+  gui_filter_tests FilterWindow.BuildsItsGridUnderALocalGrabWithoutTakingFocus
+  "asks Tk which window has the keyboard focus, which under Wine on a screen without a window manager is at times none at all")
 
 set(rd_gui_left_out "")
 set(rd_gui_programs "")

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The fonts a Windows installation brings with it: Windows has none of the
 // families the windows are set in (ui/main/yazi_tipleri.h), so the
-// program makes its own copies known to itself alone at start-up.
+// program makes its own copies known to itself alone at start-up, before
+// main (ozel_yazi_tipleri_win32.cpp, linked into the Windows program only).
 #pragma once
 
 #include <filesystem>

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/ozel_yazi_tipleri.h"
+#include "app/uygulama.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -39,5 +40,23 @@ std::string ozel_yazi_tiplerini_yukle(const fs::path& klasor) {
             hatalar += (hatalar.empty() ? "yazı tipi yüklenemedi: " : ", ") + utf8(f.filename());
     return hatalar;
 }
+
+namespace {
+
+// Done before main, so before Tk creates its fonts: this file is linked into
+// the Windows program alone. A font that cannot be loaded is logged; the
+// windows then fall back to the system's fonts.
+const bool yuklendi = [] {
+    std::wstring yol(32768, L'\0');
+    DWORD n = GetModuleFileNameW(nullptr, yol.data(), static_cast<DWORD>(yol.size()));
+    if (n == 0 || n >= yol.size()) return false;
+    yol.resize(n);
+    const std::string hata =
+        ozel_yazi_tiplerini_yukle(ozel_yazi_klasoru(fs::path(yol).parent_path()));
+    if (!hata.empty()) baslatma_hatasini_logla(hata);
+    return hata.empty();
+}();
+
+}  // namespace
 
 }  // namespace app
