@@ -16,6 +16,8 @@ windows-build: setup
 	@./tools/windows/test-windows.sh $(WIN_BUILD_ABS) $(JOBS) --build-only
 
 windows: windows-build
+	@if [ -f $(WIN_BUILD)/program_disarida.txt ]; then \
+	  echo "HATA: Windows programı derlenmiyor: $$(cat $(WIN_BUILD)/program_disarida.txt)" >&2; exit 1; fi
 	cmake --build $(WIN_BUILD) -j $(JOBS) --target rudodedi-kurulum
 	@echo "Kurulum: $$(cat $(WIN_BUILD)/kurulum-adi)"
 
