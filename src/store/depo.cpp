@@ -204,7 +204,15 @@ std::string yeni_uuid() {
 }
 
 void hata_logla(std::string_view etiket, std::string_view e) {
-    std::string line = std::string(etiket) + ' ' + std::string(e) + '\n';
+    std::string line = std::string(etiket) + ' ';
+    // A text's own line breaks too end as the log's lines do.
+    for (std::size_t i = 0; i < e.size(); ++i) {
+        if (e[i] == '\n' && (i == 0 || e[i - 1] != '\r'))
+            line += LOG_SATIR_SONU;
+        else
+            line += e[i];
+    }
+    line += LOG_SATIR_SONU;
     // Only ever added to, and never through a link planted at its name.
     const fs::path yol(LOG_ISMI);
     platform::Dosya fd;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <climits>
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -163,6 +164,10 @@ Tcl_Obj* list_with_text(Tcl_Obj* const* elements, const ListForm* forms, int n) 
 
 std::unique_ptr<Interp> Interp::start(const char* argv0, std::string& error) {
     Tcl_FindExecutable(argv0);
+    // Tk reads screen distances ("311.0") with the C library's strtod,
+    // which follows LC_NUMERIC: Tcl puts it back to "C" on Unix, not on
+    // Windows, where a Turkish locale would want a decimal comma.
+    std::setlocale(LC_NUMERIC, "C");
     Tcl_Interp* interp = Tcl_CreateInterp();
     // Tk names the application and its window class after argv0.
     std::string name(argv0 ? argv0 : "rudodedi");

@@ -19,5 +19,15 @@ cmake --build "$build" -j "$jobs"
 built=$(date +%s)
 [ "${3:-}" = --build-only ] && exit 0
 "$root/tools/windows/wine-test.sh" "$build" "$jobs"
+unit=$(date +%s)
+# The installer, then the GUI tests and the installer's test on a display.
+if [ -f "$build/program_disarida.txt" ]; then
+    echo "UYARI: Windows programı derlenmedi ($(cat "$build/program_disarida.txt")):" \
+        "kurulum, GUI testleri ve kurulum testi yapılmadı." >&2
+else
+    cmake --build "$build" -j "$jobs" --target rudodedi-kurulum
+    "$root/tools/windows/wine-gui-test.sh" "$build"
+fi
 end=$(date +%s)
-echo "Windows: kitaplıklar $((deps - start)) s, derleme $((built - deps)) s, Wine testleri $((end - built)) s; toplam $((end - start)) s"
+echo "Windows: kitaplıklar $((deps - start)) s, derleme $((built - deps)) s, Wine birim testleri $((unit - built)) s," \
+    "kurulum, GUI ve kurulum testleri $((end - unit)) s; toplam $((end - start)) s"

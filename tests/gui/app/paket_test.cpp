@@ -29,9 +29,10 @@ TEST(UnexpectedErrors, AreLoggedWithTheirTagAndShownInOneBox) {
         EXPECT_EQ(box.message, message);
     }
     // The line is in the log before its box is shown.
-    EXPECT_EQ(boxes.shown[0].log_then, "[BEKLENMEYEN HATA] liste bozuldu\n");
+    const std::string son(store::LOG_SATIR_SONU);
+    EXPECT_EQ(boxes.shown[0].log_then, "[BEKLENMEYEN HATA] liste bozuldu" + son);
     EXPECT_EQ(read_file(dir.path() / "hata_log.txt"),
-              "[BEKLENMEYEN HATA] liste bozuldu\n[BEKLENMEYEN HATA] betik hatası\n");
+              "[BEKLENMEYEN HATA] liste bozuldu" + son + "[BEKLENMEYEN HATA] betik hatası" + son);
 }
 
 TEST(Packages, AMissingPackageIsNamed) {

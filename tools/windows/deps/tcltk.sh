@@ -9,6 +9,10 @@ build() {
     (cd "$1/win" && ./configure --host="$HOST" --prefix="$p" --enable-64bit --enable-threads --disable-shared &&
         make -j "$JOBS" && make install)
     tk=$(fetch_source tk8.6)
+    # Tk's own fixes for Windows (tools/windows/tcltk/*.patch).
+    for fix in "$WINDOWS_TOOLS"/tcltk/*.patch; do
+        patch -d "$tk" -p1 --forward < "$fix"
+    done
     (cd "$tk/win" && ./configure --host="$HOST" --prefix="$p" --enable-64bit --enable-threads --disable-shared \
         --with-tcl="$1/win" && make -j "$JOBS" && make install)
     # A static Tk needs its resources (cursors, icons) linked into the program.
