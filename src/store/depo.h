@@ -28,9 +28,12 @@ namespace store {
 inline constexpr std::string_view DOSYA_ISMI = "rudodedi_kayitlari.csv";
 inline constexpr std::string_view LOG_ISMI = "hata_log.txt";
 // The log's line end, which whatever writes or reads the log takes from
-// here. LF on both systems for now (Notepad shows LF lines since Windows 10
-// 1809); Windows' own "\r\n" is this one line away.
+// here: the system's own, so that the log reads right in its plain editor.
+#ifdef _WIN32
+inline constexpr std::string_view LOG_SATIR_SONU = "\r\n";
+#else
 inline constexpr std::string_view LOG_SATIR_SONU = "\n";
+#endif
 
 // The error log could not be written; callers let it leave their handler.
 class LogHatasi : public std::runtime_error {

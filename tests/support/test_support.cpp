@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/test_support.h"
 
+#include <gtest/gtest.h>
+
 #ifdef _WIN32
 #include <windows.h>
 // After windows.h, whose types it uses.
@@ -282,6 +284,24 @@ std::string read_file(const fs::path& p) {
     std::stringstream ss;
     ss << f.rdbuf();
     return ss.str();
+}
+
+std::string log_text() {
+    const fs::path yol(store::LOG_ISMI);
+    if (!fs::exists(yol)) return "";
+    const std::string ham = read_file(yol);
+    const std::string_view son = store::LOG_SATIR_SONU;
+    std::string out;
+    for (std::size_t i = 0; i < ham.size();) {
+        if (ham.compare(i, son.size(), son) == 0) {
+            out += '\n';
+            i += son.size();
+        } else {
+            if (ham[i] == '\n') ADD_FAILURE() << "a log line ends in a bare LF: " << ham;
+            out += ham[i++];
+        }
+    }
+    return out;
 }
 
 store::Kayit new_record(std::string no, std::string ad, std::string sinif, std::string tip,

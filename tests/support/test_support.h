@@ -61,6 +61,10 @@ class Unwritable {
 // Names of the entries of a folder, but for the register's lock file.
 std::vector<std::string> names_in(const fs::path& folder);
 std::string read_file(const fs::path& p);
+// The error log in the working folder ("" when there is none), its lines
+// ended by "\n" for comparing; a line that does not end as this system's
+// log lines must fails the test.
+std::string log_text();
 
 // Why the tests cannot make symbolic links here, or nullptr where they can.
 const char* no_symlinks();

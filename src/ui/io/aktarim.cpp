@@ -8,6 +8,7 @@
 #include "io/disa_aktarma.h"
 #include "io/ice_aktarma.h"
 #include "io/okuyucu_modulu.h"
+#include "platform/dosya.h"
 #include "ui/io/eslestirme.h"
 
 namespace aktarim {
@@ -307,7 +308,7 @@ void verileri_disa_aktar(ui::AnaPencere& p) {
                     disa_aktarma_dosya_adi(p.depo.bugun())});
     if (dosya_hedefi.empty()) return;
     try {
-        dosya_kopyala(p.kayit_dosyasi(), dosya_hedefi);
+        dosya_kopyala(p.kayit_dosyasi(), platform::utf8_yol(dosya_hedefi));
     } catch (const KopyaHatasi& e) {
         p.tcl.message_box("error", "Hata",
                           e.bulunamadi

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/reports/yazdirma.h"
 
-#include <cerrno>
 #include <map>
 #include <optional>
 
 #include "belge/kaydet.h"
 #include "belge/pdf.h"
+#include "platform/dosya.h"
 #include "store/depo.h"
 #include "ui/main/tek_satir.h"
 
@@ -39,10 +39,13 @@ std::function<std::string()> yazdirma_zamani = belge::yazdirma_zamani;
 void pdf_kaydet(ui::AnaPencere& p, const std::string& pencere, const std::string& ad,
                 const std::function<std::string(const belge::YaziTipleri&)>& yap) {
     const fs::path klasor = belge::belgeler_klasoru(p.depo.KULLANICI_BELGE, belge::ev_klasoru());
-    const std::string secilen = p.tcl.call(
-        {"tk_getSaveFile", "-parent", pencere, "-title", "PDF Olarak Kaydet", "-defaultextension",
-         ".pdf", "-filetypes", pdf_turleri(), "-initialdir", klasor.string(), "-initialfile", ad});
+    const std::string secilen =
+        p.tcl.call({"tk_getSaveFile", "-parent", pencere, "-title", "PDF Olarak Kaydet",
+                    "-defaultextension", ".pdf", "-filetypes", pdf_turleri(), "-initialdir",
+                    platform::yol_utf8(klasor), "-initialfile", ad});
     if (secilen.empty()) return;
+    // Tk's answer is UTF-8; a path made of it by hand is not, on Windows.
+    const fs::path hedef = platform::utf8_yol(secilen);
 
     std::string bayt;
     try {
@@ -59,20 +62,20 @@ void pdf_kaydet(ui::AnaPencere& p, const std::string& pencere, const std::string
         return;
     }
     try {
-        belge::belgeyi_yaz(secilen, bayt);
+        belge::belgeyi_yaz(hedef, bayt);
     } catch (const store::DosyaHatasi& e) {
         // The reason alone where the error code says it; else the whole text.
-        const std::string neden = e.hata_kodu != 0 && e.hata_kodu != EINVAL
+        const std::string neden = e.hata_kodu != 0 && e.hata_kodu != platform::kod::gecersiz
                                       ? store::hata_nedeni(e.hata_kodu)
                                       : std::string(e.what());
         p.tcl.message_box(
             "error", "Yazma Hatası",
-            "PDF dosyası kaydedilemedi:\n" + store::kutu_yolu(secilen) + "\n(" + neden +
+            "PDF dosyası kaydedilemedi:\n" + store::kutu_yolu(hedef) + "\n(" + neden +
                 ")\n\nLütfen başka bir klasör ya da dosya adı seçip yeniden deneyin.");
         store::hata_logla(belge::PDF_YAZMA_ETIKETI, e.what());
         return;
     }
-    if (belge::belge_acici) belge::belge_acici(secilen);
+    if (belge::belge_acici) belge::belge_acici(hedef);
 }
 
 std::vector<store::Kayit> listedeki_sira(tk::Interp& tcl, const std::string& liste,

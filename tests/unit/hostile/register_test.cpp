@@ -21,7 +21,7 @@ class HostileRegister : public ::testing::Test {
         EXPECT_TRUE(depo.tum_verileri_yaz(o.kayitlar));
         return read_file(depo.DOSYA_ADI);
     }
-    std::string log() { return fs::exists("hata_log.txt") ? read_file("hata_log.txt") : ""; }
+    std::string log() { return log_text(); }
 
     TempDir dir;
     fs::path data;

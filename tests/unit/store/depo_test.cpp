@@ -18,7 +18,7 @@ class Store : public ::testing::Test {
   protected:
     Store() : data(dir.path() / "veri") { fs::create_directory(data); }
     store::Depo depo_at(const fs::path& folder) { return store::Depo(folder, boxes); }
-    std::string log() { return fs::exists("hata_log.txt") ? read_file("hata_log.txt") : ""; }
+    std::string log() { return log_text(); }
     unsigned mode(const fs::path& p) { return mode_of(p); }
     std::vector<std::string> titles() {
         std::vector<std::string> t;

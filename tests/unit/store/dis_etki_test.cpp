@@ -465,9 +465,9 @@ TEST_F(Outside, TheFallBackRegisterIsOfferedBack) {
 // The error log is only added to, and never written through a link at its
 // name; the failure names the file in Turkish.
 TEST_F(Outside, TheLogIsKeptAndNotFollowedThroughALink) {
-    write_file("hata_log.txt", "[CSV OKUMA HATASI] eski\n");
+    write_file("hata_log.txt", "[CSV OKUMA HATASI] eski" + std::string(store::LOG_SATIR_SONU));
     store::hata_logla("[CSV YAZMA HATASI]", "yeni");
-    EXPECT_EQ(read_file("hata_log.txt"), "[CSV OKUMA HATASI] eski\n[CSV YAZMA HATASI] yeni\n");
+    EXPECT_EQ(log_text(), "[CSV OKUMA HATASI] eski\n[CSV YAZMA HATASI] yeni\n");
     if (const char* why = no_symlinks()) GTEST_SKIP() << why;
     fs::remove("hata_log.txt");
     const fs::path target = dir.path() / "baska.txt";

@@ -160,7 +160,7 @@ TEST_F(Conversion, NoWritesNothingAndTheRegisterDoesNotRead) {
         EXPECT_TRUE(o.kayitlar.empty());
         ASSERT_EQ(boxes.shown.size(), 1u);  // the question alone
         EXPECT_EQ(boxes.shown[0].title, "Kayıt Dosyası Biçimi");
-        EXPECT_EQ(read_file("hata_log.txt"),
+        EXPECT_EQ(log_text(),
                   "[CSV OKUMA HATASI] tablo programının biçiminde, "
                   "dönüştürülmedi: '" +
                       depo.DOSYA_ADI.string() + "'\n");

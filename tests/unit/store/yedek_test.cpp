@@ -52,7 +52,7 @@ class Backups : public ::testing::Test {
         std::sort(out.begin(), out.end());
         return out;
     }
-    std::string log() { return fs::exists("hata_log.txt") ? read_file("hata_log.txt") : ""; }
+    std::string log() { return log_text(); }
 
     TempDir dir;
     RecordingBoxes boxes;
