@@ -98,7 +98,8 @@ TEST_F(Store, NoWritableFolderAtAllIsSaidAndNothingIsMade) {
               (std::vector<std::string>{"Dosya Oluşturma Hatası", "Kayıt Ekleme Hatası"}));
     EXPECT_EQ(boxes.shown[0].log_then, "");
     std::string e = store::sistem_mesaji(platform::kod::klasor_degil, k.yol / store::DOSYA_ISMI);
-    EXPECT_EQ(boxes.shown[1].log_then, "[DOSYA OLUŞTURMA HATASI] " + e + "\n");
+    EXPECT_EQ(boxes.shown[1].log_then,
+              "[DOSYA OLUŞTURMA HATASI] " + e + std::string(store::LOG_SATIR_SONU));
     EXPECT_EQ(log(), "[DOSYA OLUŞTURMA HATASI] " + e + "\n[KAYIT EKLEME HATASI] " + e + "\n");
     EXPECT_EQ(boxes.shown[0].message, "CSV dosyası oluşturulamadı!\n\nHata: " + e + "\n\nLütfen " +
                                           k.yol.string() +
