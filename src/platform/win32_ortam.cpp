@@ -8,6 +8,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "platform/dosya.h"
 #include "platform/ortam.h"
 #include "platform/ortam_ic.h"
 
@@ -43,24 +44,10 @@ std::wstring tirnakli(const std::wstring& a) {
     return q + L"\"";
 }
 
-std::wstring genis(std::string_view utf8) {
-    if (utf8.empty()) return {};
-    const int n =
-        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring w(static_cast<std::size_t>(n), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), w.data(), n);
-    return w;
-}
+// The file layer's own conversions, for texts that are not paths too.
+std::wstring genis(std::string_view utf8) { return utf8_yol(utf8).native(); }
 
-std::string dar(std::wstring_view w) {
-    if (w.empty()) return {};
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr,
-                                        0, nullptr, nullptr);
-    std::string s(static_cast<std::size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr,
-                          nullptr);
-    return s;
-}
+std::string dar(std::wstring_view w) { return yol_utf8(fs::path(w)); }
 
 std::string kod_metni(DWORD kod) { return "Sistem hatası " + std::to_string(kod); }
 
